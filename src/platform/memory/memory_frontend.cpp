@@ -1,0 +1,44 @@
+#include "platform/memory/memory_frontend.h"
+
+#include "platform/cp865.h"
+
+namespace breko {
+
+void MemoryFrontend::add(std::string_view utf8_text) {
+  for (const char ch : cp865::from_utf8(utf8_text)) add(ScriptKey{static_cast<std::uint8_t>(ch)});
+}
+
+void MemoryFrontend::add(const ScriptKey& k) {
+  script_.push_back({k, pending_delay_});
+  pending_delay_ = 0;
+}
+
+void MemoryFrontend::deliver(Console& console) {
+  const ScriptKey k = script_.front().key;
+  script_.pop_front();
+  polls_since_delivery_ = 0;
+  idle_polls_ = 0;
+  if (k.is_break)
+    console.push_break();
+  else if (k.code == 0)
+    console.push_extended(k.scan);
+  else
+    console.push_key(k.code);
+}
+
+void MemoryFrontend::poll(Console& console) {
+  ++total_polls_;
+  ++polls_since_delivery_;
+  if (script_.empty()) {
+    if (++idle_polls_ > kPollLimit) throw KeysExhausted("the program polled for keys forever");
+    return;
+  }
+  if (polls_since_delivery_ > script_.front().after_polls) deliver(console);
+}
+
+void MemoryFrontend::wait(Console& console) {
+  if (script_.empty()) throw KeysExhausted("the program waits for a key after the last one");
+  deliver(console);
+}
+
+}  // namespace breko

@@ -1,0 +1,103 @@
+// The in-memory frontend for tests and benchmarks: presents nothing, counts bells, and feeds a
+// script of keys that reads like the keyboard:
+//   frontend.script("E", F1, Down, Enter, Esc, after_polls(500), Esc);
+// A key marked with after_polls(n) arrives only after n more console_key_pressed polls (a
+// blocking read still gets it at once). When the script runs out while the program waits, or
+// while it polls for longer than kPollLimit, the frontend throws KeysExhausted: a test fails,
+// it never hangs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+
+namespace breko {
+
+struct ScriptKey {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;  // the second code of an extended key (code 0)
+  bool is_break = false;
+};
+
+inline constexpr ScriptKey Enter{key::kEnter};
+inline constexpr ScriptKey Esc{key::kEsc};
+inline constexpr ScriptKey Tab{key::kTab};
+inline constexpr ScriptKey Space{key::kSpace};
+inline constexpr ScriptKey Backspace{key::kBackspace};
+inline constexpr ScriptKey CtrlB{key::kCtrlB};
+inline constexpr ScriptKey CtrlE{key::kCtrlE};
+inline constexpr ScriptKey CtrlK{key::kCtrlK};
+inline constexpr ScriptKey CtrlN{key::kCtrlN};
+inline constexpr ScriptKey CtrlY{key::kCtrlY};
+inline constexpr ScriptKey F1{0, scan::kF1};
+inline constexpr ScriptKey Up{0, scan::kUp};
+inline constexpr ScriptKey Down{0, scan::kDown};
+inline constexpr ScriptKey Left{0, scan::kLeft};
+inline constexpr ScriptKey Right{0, scan::kRight};
+inline constexpr ScriptKey Home{0, scan::kHome};
+inline constexpr ScriptKey End{0, scan::kEnd};
+inline constexpr ScriptKey PgUp{0, scan::kPgUp};
+inline constexpr ScriptKey PgDn{0, scan::kPgDn};
+inline constexpr ScriptKey CtrlPgUp{0, scan::kCtrlPgUp};
+inline constexpr ScriptKey CtrlPgDn{0, scan::kCtrlPgDn};
+inline constexpr ScriptKey Ins{0, scan::kIns};
+inline constexpr ScriptKey Del{0, scan::kDel};
+inline constexpr ScriptKey CtrlBreak{0, 0, true};
+constexpr ScriptKey extended(std::uint8_t scan_code) { return {0, scan_code}; }
+constexpr ScriptKey code(std::uint8_t c) { return {c}; }
+
+struct AfterPolls {
+  long polls;
+};
+constexpr AfterPolls after_polls(long n) { return {n}; }
+
+class KeysExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class MemoryFrontend : public Frontend {
+ public:
+  static constexpr long kPollLimit = 50'000'000;
+
+  void poll(Console& console) override;
+  void wait(Console& console) override;
+  void bell() override { ++bells_; }
+
+  // Appends keys: UTF-8 text (each character one key, as its CP865 code), ScriptKey, AfterPolls.
+  template <typename... Items>
+  void script(const Items&... items) {
+    (add(items), ...);
+  }
+  void add(std::string_view utf8_text);
+  void add(const char* utf8_text) { add(std::string_view(utf8_text)); }
+  void add(const ScriptKey& k);
+  void add(AfterPolls a) { pending_delay_ = a.polls; }
+
+  int bells() const { return bells_; }
+  void reset_bells() { bells_ = 0; }
+  long polls() const { return total_polls_; }
+  std::size_t keys_left() const { return script_.size(); }
+
+ private:
+  struct Entry {
+    ScriptKey key;
+    long after_polls;
+  };
+  void deliver(Console& console);
+
+  std::deque<Entry> script_;
+  long pending_delay_ = 0;
+  long polls_since_delivery_ = 0;
+  long idle_polls_ = 0;
+  long total_polls_ = 0;
+  int bells_ = 0;
+};
+
+}  // namespace breko

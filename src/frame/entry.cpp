@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "frame/main_loop.h"
+
 namespace breko {
 
-void run_breko(Console& console, Host& host, FileSystem&) {
-  console.console_write("BREKO");
-  console.console_read_key();
-  host.end_program(0);
-  std::abort();
+void run_breko(Console& console, Host& host, FileSystem& files) {
+  Program p(console, host, files);
+  start_up(p);
+  main_loop(p);
 }
 
 }  // namespace breko

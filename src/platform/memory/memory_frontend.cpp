@@ -37,6 +37,7 @@ void MemoryFrontend::poll(Console& console) {
 }
 
 void MemoryFrontend::wait(Console& console) {
+  if (on_wait) on_wait(console);
   if (script_.empty()) throw KeysExhausted("the program waits for a key after the last one");
   deliver(console);
 }

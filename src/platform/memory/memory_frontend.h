@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ class MemoryFrontend : public Frontend {
   void add(const char* utf8_text) { add(std::string_view(utf8_text)); }
   void add(const ScriptKey& k);
   void add(AfterPolls a) { pending_delay_ = a.polls; }
+
+  // Called with the screen as it stands each time the program waits for a key.
+  std::function<void(const Console&)> on_wait;
 
   int bells() const { return bells_; }
   void reset_bells() { bells_ = 0; }

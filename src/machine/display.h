@@ -1,0 +1,37 @@
+// The machine on the right half of the main screen: registers A and P, the output screen and
+// the memory window of 32 cells, each word in the current display mode. Binary words are drawn
+// with sixteen redefined codes (224..239) so that 16 digits fit in 12 cells.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frame/program.h"
+
+namespace breko {
+
+inline constexpr int GlyphBase = 224;
+
+void refresh_cell(Program& p, int n);
+void draw_register_a(Program& p);
+void draw_register_p(Program& p);
+void draw_output_screen(Program& p);
+void draw_box(Program& p, int x, int y, int w, int h);
+void write_binary16(Program& p, std::int32_t v);
+void write_binary8(Program& p, std::int32_t v);
+
+// What of a memory row (address label, marker column, bars) is written besides the value.
+enum class MemoryRowParts { kLabels, kLabelsAndColons, kWhole };
+// Display row r (0..15): cells MemoryTop + r and MemoryTop + r + 16, in PanelColours.
+void draw_memory_row(Program& p, int r, MemoryRowParts parts);
+
+void install_binary_glyphs(Program& p);
+void restore_binary_glyphs(Program& p);
+
+// The bitmaps themselves, pure: wide is the set for display kinds 2 and above.
+GlyphBitmap pair_glyph(bool wide, int window, int k);
+GlyphBitmap arrow_glyph(bool wide);
+std::array<std::string, 16> nibble_glyphs();
+
+}  // namespace breko

@@ -1,0 +1,73 @@
+// A fresh Program on the in-memory console, with host and file-system doubles that record what
+// the program asks of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "platform/memory/memory_frontend.h"
+
+namespace breko::testing {
+
+// Thrown by TestHost::end_program so that a test observes the end instead of the process ending.
+struct ProgramEnded {
+  int code;
+};
+
+class TestHost : public Host {
+ public:
+  explicit TestHost(Console& console) : console_(console) {}
+  std::uint8_t query_display_kind() override { return display_kind; }
+  void read_glyph(std::uint8_t code, GlyphBitmap& buffer) override { buffer = console_.glyph(code); }
+  void load_glyph(std::uint8_t code, const GlyphBitmap& bitmap) override {
+    loaded.push_back(code);
+    console_.set_glyph(code, bitmap);
+  }
+  void release_printer() override { ++printer_releases; }
+  void end_program(int code) override {
+    end_codes.push_back(code);
+    throw ProgramEnded{code};
+  }
+
+  std::uint8_t display_kind = 2;
+  std::vector<int> loaded;
+  int printer_releases = 0;
+  std::vector<int> end_codes;
+
+ private:
+  Console& console_;
+};
+
+class TestFileSystem : public FileSystem {
+ public:
+  std::string current_directory() override { return directory; }
+  int change_directory(const std::string& path) override {
+    changes.push_back(path);
+    return change_result;
+  }
+
+  std::string directory = "C:\\HOME\\PUPIL";
+  int change_result = 0;
+  std::vector<std::string> changes;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Runs the start-up sequence to the main screen (a key for the title screen included).
+  void start(std::uint8_t display_kind = 2);
+  // Runs the main loop on the scripted keys until they run out.
+  void run_main_loop();
+  // Runs the main loop until the program ends; returns the exit code.
+  int run_until_end();
+
+  MemoryFrontend frontend;
+  Console console{frontend};
+  TestHost host{console};
+  TestFileSystem files;
+  Program p{console, host, files};
+};
+
+}  // namespace breko::testing

@@ -1,7 +1,15 @@
 #include "platform/file_system.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp865.h"
 
@@ -9,28 +17,377 @@ namespace breko {
 
 namespace fs = std::filesystem;
 
-std::string HostFileSystem::current_directory() {
-  std::error_code ec;
-  const fs::path cwd = fs::current_path(ec);
-  if (ec) return "C:\\";
-  std::string dos = "C:";
-  for (const char ch : cwd.string()) dos += ch == '/' ? '\\' : ch;
-  if (dos.size() == 2) dos += '\\';
-  return cp865::from_utf8(dos);
+int FileSystem::find_next(FileSearch& search, DirEntry& found) {
+  if (search.next >= search.entries.size()) return kDosNoMoreFiles;
+  found = search.entries[search.next++];
+  return kDosOk;
 }
 
-int HostFileSystem::change_directory(const std::string& path) {
-  std::string posix = cp865::to_utf8(path);
-  if (posix.size() >= 2 && posix[1] == ':') {
-    if ((posix[0] | 0x20) != 'c') return kDosPathNotFound;
-    posix.erase(0, 2);
+namespace {
+
+// The DOS number closest to a host error; `otherwise` for errors DOS has no word for.
+int dos_error(int host_error, int otherwise) {
+  switch (host_error) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENXIO:
+      return kDosAccessDenied;
+    default:
+      return otherwise;
   }
-  for (char& ch : posix)
-    if (ch == '\\') ch = '/';
-  if (posix.empty()) return kDosOk;
+}
+
+// The error of a directory that cannot be listed: one that is not there is a missing path.
+int listing_error(const std::error_code& ec) {
+  const int error = dos_error(ec.value(), kDosGeneralFailure);
+  return error == kDosFileNotFound ? kDosPathNotFound : error;
+}
+
+fs::path host_path(const std::vector<std::string>& components) {
+  fs::path path = "/";
+  for (const auto& component : components) path /= component;
+  return path;
+}
+
+// A host entry as a DOS listing shows it: its CP865 name, or nothing when it cannot be named.
+std::optional<std::string> listed_name(const fs::directory_entry& entry) {
+  auto name = dos::exact_from_host(entry.path().filename().string());
+  if (!name || !dos::is_plain_name(*name)) return std::nullopt;
+  return name;
+}
+
+std::uint8_t attributes_of(const fs::directory_entry& entry, std::string_view name) {
   std::error_code ec;
-  fs::current_path(posix, ec);
-  return ec ? kDosPathNotFound : kDosOk;
+  const fs::file_status status = entry.status(ec);  // follows links, as opening does
+  std::uint8_t attributes = 0;
+  if (fs::is_directory(status))
+    attributes |= dos::kDirectory;
+  else if (fs::is_regular_file(status))
+    attributes |= dos::kArchive;
+  else
+    attributes |= dos::kSystem;  // devices, pipes, sockets, dangling links: there, never opened
+  if (!ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    attributes |= dos::kReadOnly;
+  if (name.front() == '.') attributes |= dos::kHidden;
+  return attributes;
+}
+
+// The host name of the entry of `directory` that the CP865 component `name` names: the name
+// as typed if it exists, else the first in listing order that equals it ignoring case.
+int look_up(const fs::path& directory, std::string_view name, std::string& host_name) {
+  std::error_code ec;
+  const std::string as_typed = cp865::to_utf8(name);
+  if (fs::exists(fs::symlink_status(directory / as_typed, ec))) {
+    host_name = as_typed;
+    return kDosOk;
+  }
+  fs::directory_iterator it(directory, ec);
+  if (ec) return listing_error(ec);
+  std::optional<std::pair<std::string, std::string>> best;  // CP865 name, host name
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const auto candidate = listed_name(*it);
+    if (candidate && dos::same_name(*candidate, name) &&
+        (!best || dos::listing_order(*candidate, best->first)))
+      best.emplace(*candidate, it->path().filename().string());
+  }
+  if (ec) return listing_error(ec);
+  if (!best) return kDosFileNotFound;
+  host_name = best->second;
+  return kDosOk;
+}
+
+// A typed path split into the directory it lies in (host components) and its last component
+// (CP865, empty when the path ends in a separator or names only a drive or the root).
+struct Located {
+  std::vector<std::string> directory;
+  std::string name;
+};
+
+// Walks `components` from `start` (or the root), each one an existing directory.
+int walk(std::vector<std::string> start, bool absolute, const std::vector<std::string>& components,
+         std::size_t count, std::vector<std::string>& directory) {
+  directory = absolute ? std::vector<std::string>{} : std::move(start);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& component = components[i];
+    if (component == ".") continue;
+    if (component == "..") {
+      if (directory.empty()) return kDosPathNotFound;
+      directory.pop_back();
+      continue;
+    }
+    if (!dos::is_plain_name(component))
+      return dos::has_wild_card(component) ? kDosPathNotFound : kDosInvalidName;
+    std::string host_name;
+    const int error = look_up(host_path(directory), component, host_name);
+    if (error != kDosOk) return error == kDosFileNotFound ? kDosPathNotFound : error;
+    directory.push_back(std::move(host_name));
+    std::error_code ec;
+    if (!fs::is_directory(host_path(directory), ec)) return kDosPathNotFound;
+  }
+  return kDosOk;
+}
+
+int locate(const std::vector<std::string>& current, std::string_view path, Located& located) {
+  const dos::TypedPath typed = dos::parse_path(path);
+  if (typed.drive != 0 && typed.drive != 'C') return kDosPathNotFound;
+  const bool has_name = !typed.components.empty() && !typed.trailing_separator;
+  const std::size_t count = typed.components.size() - (has_name ? 1 : 0);
+  if (const int error = walk(current, typed.absolute, typed.components, count, located.directory))
+    return error;
+  located.name = has_name ? typed.components.back() : std::string{};
+  return kDosOk;
+}
+
+// The check a name to open or create must pass once its directory is found.
+int check_file_name(std::string_view name) {
+  if (name.empty()) return kDosPathNotFound;
+  if (name == "." || name == "..") return kDosAccessDenied;  // a directory, never a file
+  return dos::is_plain_name(name) ? kDosOk : kDosInvalidName;
+}
+
+class HostTextReader : public TextReader {
+ public:
+  explicit HostTextReader(int fd) : fd_(fd) {}
+  ~HostTextReader() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostTextReader(const HostTextReader&) = delete;
+  HostTextReader& operator=(const HostTextReader&) = delete;
+
+  int read_line(std::string& line, std::size_t max_length) override {
+    line.clear();
+    if (fd_ < 0) return kDosInvalidHandle;
+    while (fill()) {
+      const char c = buffer_[pos_];
+      if (c == kCtrlZ) {
+        ended_ = true;
+        break;
+      }
+      ++pos_;
+      if (c == '\r') {
+        if (fill() && buffer_[pos_] == '\n') ++pos_;
+        return kDosOk;
+      }
+      if (c == '\n') return kDosOk;
+      if (line.size() < max_length) line += c;
+    }
+    if (pending_error_ != kDosOk) {
+      ended_ = true;
+      return std::exchange(pending_error_, kDosOk);
+    }
+    return kDosOk;
+  }
+
+  bool at_end() override {
+    if (fd_ < 0) return true;
+    if (pending_error_ != kDosOk) return false;
+    if (!fill()) return pending_error_ == kDosOk;
+    if (buffer_[pos_] == kCtrlZ) ended_ = true;
+    return ended_;
+  }
+
+  int close() override {
+    if (fd_ < 0) return kDosInvalidHandle;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? kDosOk : kDosGeneralFailure;
+  }
+
+ private:
+  static constexpr char kCtrlZ = 0x1A;
+
+  // True when a byte is buffered at pos_; false at the end, after a Ctrl-Z, or on a read
+  // error (then pending_error_ is set).
+  bool fill() {
+    if (ended_ || pending_error_ != kDosOk) return false;
+    if (pos_ < length_) return true;
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        pending_error_ = kDosReadFault;
+        return false;
+      }
+      if (n == 0) {
+        ended_ = true;
+        return false;
+      }
+      pos_ = 0;
+      length_ = static_cast<std::size_t>(n);
+      return true;
+    }
+  }
+
+  int fd_;
+  std::array<char, 4096> buffer_{};
+  std::size_t pos_ = 0, length_ = 0;
+  bool ended_ = false;
+  int pending_error_ = kDosOk;
+};
+
+class HostTextWriter : public TextWriter {
+ public:
+  explicit HostTextWriter(int fd) : fd_(fd) {}
+  ~HostTextWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostTextWriter(const HostTextWriter&) = delete;
+  HostTextWriter& operator=(const HostTextWriter&) = delete;
+
+  int write_line(std::string_view text) override {
+    if (fd_ < 0) return kDosInvalidHandle;
+    std::string data(text);
+    data += "\r\n";
+    std::string_view rest = data;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd_, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return kDosWriteFault;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return kDosOk;
+  }
+
+  int close() override {
+    if (fd_ < 0) return kDosInvalidHandle;
+    return ::close(std::exchange(fd_, -1)) == 0 ? kDosOk : kDosWriteFault;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens a regular file only. O_NONBLOCK keeps a named pipe from blocking the open; it has no
+// effect on the reads and writes of a regular file.
+int open_regular(const fs::path& path, int flags, int& fd) {
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return dos_error(errno, kDosGeneralFailure);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return kDosAccessDenied;
+  }
+  return kDosOk;
+}
+
+std::vector<std::string> components_of(const fs::path& absolute) {
+  std::vector<std::string> components;
+  for (const auto& part : absolute.lexically_normal().relative_path())
+    if (!part.empty() && part != "." && part != "..") components.push_back(part.string());
+  return components;
+}
+
+fs::path process_directory() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  return ec ? fs::path("/") : cwd;  // a vanished directory leaves the root to start from
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem() : HostFileSystem(process_directory()) {}
+
+HostFileSystem::HostFileSystem(const fs::path& start) {
+  std::error_code ec;
+  const fs::path absolute = start.is_absolute() ? start : fs::absolute(start, ec);
+  current_ = components_of(ec ? fs::path("/") : absolute);
+}
+
+std::string HostFileSystem::current_directory() { return dos::directory_text(current_); }
+
+int HostFileSystem::change_directory(const std::string& path) {
+  const dos::TypedPath typed = dos::parse_path(path);
+  if (typed.drive != 0 && typed.drive != 'C') return kDosInvalidDrive;
+  if (!typed.absolute && typed.components.empty()) return kDosOk;  // "" or "C:"
+  std::vector<std::string> directory;
+  if (const int error = walk(current_, typed.absolute, typed.components,
+                             typed.components.size(), directory))
+    return error;
+  std::error_code ec;
+  const fs::path host = host_path(directory);
+  if (!fs::is_directory(host, ec)) return kDosPathNotFound;
+  if (::access(host.c_str(), X_OK) != 0) return dos_error(errno, kDosAccessDenied);
+  current_ = std::move(directory);
+  return kDosOk;
+}
+
+int HostFileSystem::find_first(std::string_view mask, std::uint8_t attributes, FileSearch& search,
+                               DirEntry& found) {
+  search = FileSearch{};
+  Located located;
+  if (const int error = locate(current_, mask, located)) return error;
+  if (located.name.empty()) return kDosNoMoreFiles;
+
+  std::vector<DirEntry> entries;
+  const auto offer = [&](std::string name, std::uint8_t entry_attributes) {
+    if (dos::attributes_admitted(entry_attributes, attributes) &&
+        dos::mask_matches(located.name, name))
+      entries.push_back({std::move(name), entry_attributes});
+  };
+  if (!located.directory.empty()) {
+    offer(".", dos::kDirectory);
+    offer("..", dos::kDirectory);
+  }
+  std::error_code ec;
+  fs::directory_iterator it(host_path(located.directory), ec);
+  if (ec) return listing_error(ec);
+  for (; it != fs::directory_iterator(); it.increment(ec))
+    if (auto name = listed_name(*it)) offer(*name, attributes_of(*it, *name));
+  if (ec) return listing_error(ec);
+
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return dos::listing_order(a.name, b.name); });
+  search.entries = std::move(entries);
+  return find_next(search, found);
+}
+
+int HostFileSystem::open_text_file(std::string_view path, std::unique_ptr<TextReader>& reader) {
+  reader.reset();
+  Located located;
+  if (const int error = locate(current_, path, located)) return error;
+  if (const int error = check_file_name(located.name)) return error;
+  std::string host_name;
+  if (const int error = look_up(host_path(located.directory), located.name, host_name))
+    return error;
+  int fd = -1;
+  if (const int error = open_regular(host_path(located.directory) / host_name, O_RDONLY, fd))
+    return error;
+  reader = std::make_unique<HostTextReader>(fd);
+  return kDosOk;
+}
+
+int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) {
+  writer.reset();
+  Located located;
+  if (const int error = locate(current_, path, located)) return error;
+  if (const int error = check_file_name(located.name)) return error;
+  // An existing file that differs only in case is the one overwritten, as on DOS.
+  std::string host_name;
+  const int error = look_up(host_path(located.directory), located.name, host_name);
+  if (error == kDosFileNotFound)
+    host_name = cp865::to_utf8(located.name);
+  else if (error != kDosOk)
+    return error;
+  int fd = -1;
+  if (const int open_error = open_regular(host_path(located.directory) / host_name,
+                                          O_WRONLY | O_CREAT | O_TRUNC, fd))
+    return open_error;
+  writer = std::make_unique<HostTextWriter>(fd);
+  return kDosOk;
 }
 
 }  // namespace breko

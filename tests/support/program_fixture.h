@@ -48,6 +48,16 @@ class TestFileSystem : public FileSystem {
     changes.push_back(path);
     return change_result;
   }
+  // No files: the frame's tests never open one.
+  int find_first(std::string_view, std::uint8_t, FileSearch&, DirEntry&) override {
+    return kDosNoMoreFiles;
+  }
+  int open_text_file(std::string_view, std::unique_ptr<TextReader>&) override {
+    return kDosFileNotFound;
+  }
+  int create_text_file(std::string_view, std::unique_ptr<TextWriter>&) override {
+    return kDosAccessDenied;
+  }
 
   std::string directory = "C:\\HOME\\PUPIL";
   int change_result = 0;

@@ -1,5 +1,5 @@
-// The commands the main loop dispatches to. Each lives in its subsystem; the ones whose
-// subsystem is not built yet are defined in pending_commands.cpp and do nothing.
+// The commands the main loop dispatches to. Each lives in its subsystem's command library;
+// one whose subsystem is not built yet is defined in pending/ and does nothing.
 #pragma once
 
 #include "frame/program.h"

@@ -41,6 +41,22 @@ int centred(int span, std::size_t n, int first_column) {
   return std::max((span - static_cast<int>(n)) / 2, 0) + first_column;
 }
 
+// Blanks what a box covered: its part of the machine panels (from column 25) in PanelColours,
+// its part of the editor column in BaseColours. Leaves BaseColours and the whole screen.
+void clear_under_box(Program& p, int left, int top, int right, int bottom) {
+  p.console.console_window(25, top, right, bottom);
+  set_base_colours(p, p.colours.PanelColours);
+  p.console.console_clear();
+  p.console.console_window(left, top, 24, bottom);
+  set_base_colours(p, p.colours.BaseColours);
+  p.console.console_clear();
+  full_screen_window(p);
+}
+
+void write_separator(Program& p, int top, int bottom) {
+  for (int row = top; row <= bottom; ++row) write_at(p, 24, row, "║"_cp);
+}
+
 }  // namespace
 
 void build_dialog_frames(Program& p) {
@@ -62,19 +78,10 @@ void open_input_dialog(Program& p, std::string_view title) {
 }
 
 void close_input_dialog(Program& p) {
-  Console& c = p.console;
-  c.console_window(25, 6, 42, 7);
-  set_base_colours(p, p.colours.PanelColours);
-  c.console_clear();
-  c.console_window(3, 6, 24, 7);
-  set_base_colours(p, p.colours.BaseColours);
-  c.console_clear();
-  c.console_window(3, 5, 42, 7);
-  c.console_write(repeat("═"_cp, 40));
-  full_screen_window(p);
+  clear_under_box(p, 3, 6, 42, 7);
+  write_at(p, 3, 5, repeat("═"_cp, 40));
   write_at(p, 24, 5, "╦"_cp);
-  write_at(p, 24, 6, "║"_cp);
-  write_at(p, 24, 7, "║"_cp);
+  write_separator(p, 6, 7);
   draw_register_a(p);
   select_editor_area(p);
   redraw_editor_line(p, 0);
@@ -102,15 +109,8 @@ void open_list_dialog(Program& p, std::string_view title) {
 }
 
 void close_list_dialog(Program& p) {
-  Console& c = p.console;
-  c.console_window(25, 6, 44, 21);
-  set_base_colours(p, p.colours.PanelColours);
-  c.console_clear();
-  c.console_window(1, 6, 24, 21);
-  set_base_colours(p, p.colours.BaseColours);
-  c.console_clear();
-  full_screen_window(p);
-  for (int row = 7; row <= 21; ++row) write_at(p, 24, row, "║"_cp);
+  clear_under_box(p, 1, 6, 44, 21);
+  write_separator(p, 7, 21);
   draw_register_a(p);
   draw_register_p(p);
   draw_output_screen(p);
@@ -142,16 +142,9 @@ void open_message_box(Program& p, std::string_view text1, std::string_view text2
 }
 
 void close_message_box(Program& p) {
-  Console& c = p.console;
-  c.console_window(25, 9, 39, 12);
-  set_base_colours(p, p.colours.PanelColours);
-  c.console_clear();
-  c.console_window(6, 9, 24, 12);
-  set_base_colours(p, p.colours.BaseColours);
-  c.console_clear();
-  full_screen_window(p);
+  clear_under_box(p, 6, 9, 39, 12);
   draw_register_p(p);
-  for (int row = 9; row <= 12; ++row) write_at(p, 24, row, "║"_cp);
+  write_separator(p, 9, 12);
   select_editor_area(p);
   for (int r = 3; r <= 6; ++r) redraw_editor_line(p, r);
   full_screen_window(p);

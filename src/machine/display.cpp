@@ -48,33 +48,33 @@ void refresh_cell(Program& p, int n) {
   restore_colours(p);
 }
 
-void draw_register_a(Program& p) {
+namespace {
+
+// A register's label and its boxed value field of `width` cells on `row`: binary in the
+// compact glyphs, else decimal with a blank after it.
+void draw_register(Program& p, std::string_view label, int row, int x, int width,
+                   std::int32_t value) {
   set_colours(p, p.colours.PanelColours);
-  write_at(p, 26, 7, "A:");
-  draw_box(p, 29, 7, 12, 1);
-  p.console.console_goto(29, 7);
+  write_at(p, 26, row, label);
+  draw_box(p, x, row, width, 1);
+  p.console.console_goto(x, row);
   if (p.display.mode == DisplayMode::kBin) {
-    write_binary16(p, p.machine.A);
+    if (width == 12)
+      write_binary16(p, value);
+    else
+      write_binary8(p, value);
   } else {
-    p.console.console_write_number(p.machine.A, 11);
+    p.console.console_write_number(value, width - 1);
     p.console.console_write(" ");
   }
   restore_colours(p);
 }
 
-void draw_register_p(Program& p) {
-  set_colours(p, p.colours.PanelColours);
-  write_at(p, 26, 10, "P:");
-  draw_box(p, 35, 10, 6, 1);
-  p.console.console_goto(35, 10);
-  if (p.display.mode == DisplayMode::kBin) {
-    write_binary8(p, p.machine.P);
-  } else {
-    p.console.console_write_number(p.machine.P, 5);
-    p.console.console_write(" ");
-  }
-  restore_colours(p);
-}
+}  // namespace
+
+void draw_register_a(Program& p) { draw_register(p, "A:", 7, 29, 12, p.machine.A); }
+
+void draw_register_p(Program& p) { draw_register(p, "P:", 10, 35, 6, p.machine.P); }
 
 void draw_output_screen(Program& p) {
   Console& c = p.console;

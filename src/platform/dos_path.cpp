@@ -1,6 +1,7 @@
 #include "platform/dos_path.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/cp865.h"
 
@@ -8,7 +9,9 @@ namespace breko::dos {
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
 struct NameParts {
   std::string_view base, extension;
@@ -50,31 +53,28 @@ bool part_matches(std::string_view mask, std::string_view name) {
   }
 }
 
-int dot_rank(std::string_view name) { return name == "." ? 0 : name == ".." ? 1 : 2; }
+int dot_rank(std::string_view name) {
+  return name == "." ? 0 : name == ".." ? 1 : 2;
+}
 
 }  // namespace
 
 char fold_case(char c) {
+  // Lower-case letter, capital: ç ü é ä å æ ö ø ñ.
+  static constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
+      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x91, 0x92}, {0x94, 0x99}, {0x9B, 0x9D}, {0xA4, 0xA5}};
   const auto u = static_cast<unsigned char>(c);
   if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-  switch (u) {
-    case 0x87: return static_cast<char>(0x80);  // ç Ç
-    case 0x81: return static_cast<char>(0x9A);  // ü Ü
-    case 0x82: return static_cast<char>(0x90);  // é É
-    case 0x84: return static_cast<char>(0x8E);  // ä Ä
-    case 0x86: return static_cast<char>(0x8F);  // å Å
-    case 0x91: return static_cast<char>(0x92);  // æ Æ
-    case 0x94: return static_cast<char>(0x99);  // ö Ö
-    case 0x9B: return static_cast<char>(0x9D);  // ø Ø
-    case 0xA4: return static_cast<char>(0xA5);  // ñ Ñ
-    default: return c;
-  }
+  for (const auto& [lower, capital] : kCapitals)
+    if (u == lower) return static_cast<char>(capital);
+  return c;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return fold_case(x) == fold_case(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return fold_case(x) == fold_case(y);
+         });
 }
 
 bool mask_matches(std::string_view mask, std::string_view name) {
@@ -98,9 +98,9 @@ bool listing_order(std::string_view a, std::string_view b) {
     return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less))
     return false;
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
 }
 
 bool has_wild_card(std::string_view name) {

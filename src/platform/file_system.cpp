@@ -307,15 +307,17 @@ HostFileSystem::HostFileSystem(const fs::path& start) {
   current_ = components_of(ec ? fs::path("/") : absolute);
 }
 
-std::string HostFileSystem::current_directory() { return dos::directory_text(current_); }
+std::string HostFileSystem::current_directory() {
+  return dos::directory_text(current_);
+}
 
 int HostFileSystem::change_directory(const std::string& path) {
   const dos::TypedPath typed = dos::parse_path(path);
   if (typed.drive != 0 && typed.drive != 'C') return kDosInvalidDrive;
   if (!typed.absolute && typed.components.empty()) return kDosOk;  // "" or "C:"
   std::vector<std::string> directory;
-  if (const int error = walk(current_, typed.absolute, typed.components,
-                             typed.components.size(), directory))
+  if (const int error =
+          walk(current_, typed.absolute, typed.components, typed.components.size(), directory))
     return error;
   std::error_code ec;
   const fs::path host = host_path(directory);
@@ -349,8 +351,9 @@ int HostFileSystem::find_first(std::string_view mask, std::uint8_t attributes, F
     if (auto name = listed_name(*it)) offer(*name, attributes_of(*it, *name));
   if (ec) return listing_error(ec);
 
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return dos::listing_order(a.name, b.name); });
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    return dos::listing_order(a.name, b.name);
+  });
   search.entries = std::move(entries);
   return find_next(search, found);
 }
@@ -383,8 +386,8 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
   else if (error != kDosOk)
     return error;
   int fd = -1;
-  if (const int open_error = open_regular(host_path(located.directory) / host_name,
-                                          O_WRONLY | O_CREAT | O_TRUNC, fd))
+  if (const int open_error =
+          open_regular(host_path(located.directory) / host_name, O_WRONLY | O_CREAT | O_TRUNC, fd))
     return open_error;
   writer = std::make_unique<HostTextWriter>(fd);
   return kDosOk;

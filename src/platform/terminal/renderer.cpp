@@ -1,0 +1,183 @@
+#include "platform/terminal/renderer.h"
+
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/cp865.h"
+#include "platform/terminal/glyph_stand_in.h"
+
+namespace breko::terminal {
+
+using namespace breko::literals;
+
+namespace {
+
+// The PC's colour numbers in ANSI order: the PC counts blue as 1, ANSI counts red.
+constexpr std::array<int, 8> kAnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<std::uint32_t, 16> kVgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+std::string rgb(std::uint32_t c) {
+  return std::to_string(c >> 16) + ";" + std::to_string((c >> 8) & 0xFF) + ";" + std::to_string(c & 0xFF);
+}
+
+// Greedy word wrap to `width` columns; a word longer than the width is cut.
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    std::string word(text.substr(pos, end - pos));
+    pos = end + 1;
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::exchange(line, {}));
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, {}));
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+Renderer::Renderer(TerminalStrings strings, ColourMode mode) : strings_(std::move(strings)), mode_(mode) {
+  for (std::size_t code = 0; code < 256; ++code) shown_[code] = cp865::kGlyphs[code];
+  build_attributes();
+}
+
+void Renderer::build_attributes() {
+  for (int a = 0; a < 256; ++a) {
+    const Cell c{' ', static_cast<std::uint8_t>(a)};
+    const int fg = c.foreground();
+    const int bg = c.background();
+    std::string s = strings_.attributes_off;
+    if (c.blink()) s += strings_.blink;
+    switch (mode_) {
+      case ColourMode::kMonochrome:
+        // Light backgrounds as reverse video, bright foregrounds as bold.
+        if (bg != 0) s += strings_.reverse;
+        if (fg >= 8) s += strings_.bold;
+        invisible_[static_cast<std::size_t>(a)] = fg == bg;
+        break;
+      case ColourMode::kAnsi8:
+        if (fg >= 8) s += strings_.bold;
+        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[fg & 7])];
+        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[bg])];
+        break;
+      case ColourMode::kAnsi16:
+        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[fg & 7] + (fg & 8))];
+        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[bg])];
+        break;
+      case ColourMode::kTrueColour:
+        s += "\x1b[38;2;" + rgb(kVgaPalette[static_cast<std::size_t>(fg)]) + ";48;2;" +
+             rgb(kVgaPalette[static_cast<std::size_t>(bg)]) + "m";
+        break;
+    }
+    sgr_[static_cast<std::size_t>(a)] = std::move(s);
+  }
+}
+
+void Renderer::set_original_glyphs(const std::array<GlyphBitmap, 256>& glyphs) {
+  original_ = glyphs;
+  glyph_version_.fill(~std::uint32_t{0});  // look at every code again
+  invalid_ = true;
+}
+
+void Renderer::update_glyphs(const Screen& screen) {
+  for (std::size_t code = 0; code < 256; ++code) {
+    if (screen.glyph_version[code] == glyph_version_[code]) continue;
+    glyph_version_[code] = screen.glyph_version[code];
+    const char32_t now = shown_character(static_cast<std::uint8_t>(code), screen.glyphs[code], original_[code]);
+    if (now != shown_[code]) {
+      shown_[code] = now;
+      reshaped_[code] = true;
+    }
+  }
+}
+
+std::string Renderer::frame(const Screen& screen) {
+  std::string out;
+  if (!changed(screen)) return out;
+  update_glyphs(screen);
+  const bool all = std::exchange(invalid_, false);
+  if (all) out += strings_.attributes_off + strings_.clear;
+  int attr = -1;  // unknown after anything but our own SGR
+  int at_x = -1, at_y = -1;
+  bool hidden_for_drawing = false;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * kColumns + x);
+      const Cell& cell = screen.cells[i];
+      if (!all && cell == sent_[i] && !reshaped_[cell.ch]) continue;
+      sent_[i] = cell;
+      if (cursor_shown_ && !hidden_for_drawing) {
+        // The cursor would otherwise be seen running over the changed cells.
+        out += strings_.hide_cursor;
+        hidden_for_drawing = true;
+      }
+      if (x != at_x || y != at_y) out += strings_.move(x, y);
+      if (cell.attr != attr) {
+        out += sgr_[cell.attr];
+        attr = cell.attr;
+      }
+      cp865::append_utf8(out, invisible_[cell.attr] ? U' ' : shown_[cell.ch]);
+      at_x = x + 1 < kColumns ? x + 1 : -1;  // no automatic margins: the last column keeps it
+      at_y = y;
+    }
+  }
+  reshaped_.fill(false);
+  if (screen.cursor_visible) {
+    if (screen.cursor_x != at_x || screen.cursor_y != at_y || all)
+      out += strings_.move(screen.cursor_x, screen.cursor_y);
+    if (!cursor_shown_ || hidden_for_drawing || all) out += strings_.show_cursor;
+  } else if (cursor_shown_ || all) {
+    out += strings_.hide_cursor;
+  }
+  cursor_shown_ = screen.cursor_visible;
+  version_ = screen.version;
+  return out;
+}
+
+std::string Renderer::too_small(int cols, int rows) {
+  std::ostringstream size;
+  size << cols << " x " << rows;
+  const std::string text = cp865::to_utf8("Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp) +
+                           size.str() + ".";
+  std::string out = strings_.attributes_off + strings_.clear + strings_.hide_cursor;
+  cursor_shown_ = false;
+  // Columns are counted in characters; the message's only non-ASCII letter takes two bytes.
+  const auto lines = wrap(cp865::from_utf8(text), static_cast<std::size_t>(std::max(cols, 1)));
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < std::min(rows, kRows); ++i)
+    out += strings_.move(0, static_cast<int>(i)) + cp865::to_utf8(lines[i]);
+  invalid_ = true;
+  return out;
+}
+
+std::string Renderer::text_lines(const Screen& screen) const {
+  std::vector<std::string> rows;
+  int last = screen.cursor_y - 1;
+  for (int y = 0; y < kRows; ++y) {
+    std::string row;
+    for (int x = 0; x < kColumns; ++x) {
+      const Cell& c = screen.at(x, y);
+      cp865::append_utf8(row, invisible_[c.attr] ? U' ' : shown_[c.ch]);
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) last = y;
+    rows.push_back(std::move(row));
+  }
+  std::string out;
+  for (int y = 0; y <= last; ++y) out += rows[static_cast<std::size_t>(y)] + "\n";
+  return out;
+}
+
+}  // namespace breko::terminal

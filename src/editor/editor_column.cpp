@@ -21,7 +21,8 @@ void redraw_editor_line(Program& p, int r) {
   // A display row past the last line shows blank, as the free slots are.
   static const std::string kBlankLine(kLineWidth, ' ');
   const int line = p.view.first_line + r;
-  p.console.console_write(line <= p.text.last_line() ? p.text.line_text(line) : kBlankLine);
+  // A line may hold control codes the pupil typed; they show as their glyphs.
+  p.console.console_write_glyphs(line <= p.text.last_line() ? p.text.line_text(line) : kBlankLine);
 }
 
 void redraw_editor_from(Program& p, int r) {

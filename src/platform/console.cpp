@@ -75,11 +75,21 @@ void Console::put(char ch) {
     default:
       break;
   }
+  put_glyph(ch);
+}
+
+void Console::put_glyph(char ch) {
   at(screen_.cursor_x, screen_.cursor_y) = Cell{static_cast<std::uint8_t>(ch), attribute()};
   if (++screen_.cursor_x >= window_.x2) {
     screen_.cursor_x = window_.x1 - 1;
     line_feed();
   }
+}
+
+void Console::console_write_glyphs(std::string_view text) {
+  check_break();
+  for (const char ch : text) put_glyph(ch);
+  ++screen_.version;
 }
 
 void Console::console_write(std::string_view text) {

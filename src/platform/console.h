@@ -76,6 +76,9 @@ class Console {
   void console_write(std::string_view text);
   void console_write_char(char ch);
   void console_write_number(long n, int width);
+  // Like console_write, but every code is drawn as its glyph: text that may hold any byte (a
+  // source line) never rings, moves the cursor or breaks the line.
+  void console_write_glyphs(std::string_view text);
   std::uint8_t console_read_key();
   bool console_key_pressed();
   void console_cursor(bool visible);
@@ -110,6 +113,7 @@ class Console {
     return static_cast<std::uint8_t>((blink_ ? 0x80 : 0) | (bg_ << 4) | fg_);
   }
   void put(char ch);
+  void put_glyph(char ch);
   void line_feed();
   void check_break();
 

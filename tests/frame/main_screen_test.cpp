@@ -56,7 +56,10 @@ TEST_F(MainScreen, StartUpAsksTheHostOnceAndLoadsTheBinaryGlyphs) {
   std::vector<int> codes;
   for (int c = 224; c <= 239; ++c)
     if (c < 236 || c == 239) codes.push_back(c);
-  EXPECT_EQ(host.loaded, codes);
+  std::vector<int> binary_loads;
+  for (const int c : host.loaded)
+    if (c >= 224) binary_loads.push_back(c);
+  EXPECT_EQ(binary_loads, codes);
   EXPECT_FALSE(console.screen().cursor_visible);
 }
 

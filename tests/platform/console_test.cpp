@@ -64,6 +64,13 @@ TEST_F(ConsoleTest, ControlCharacters) {
   EXPECT_EQ(row_text(console, 2, 2, 2), "◄");
 }
 
+TEST_F(ConsoleTest, GlyphWritingDrawsControlCodes) {
+  console.console_write_glyphs(std::string_view("a\a\n\rb", 5));
+  EXPECT_EQ(row_text(console, 1, 1, 5), "a•◙♪b");
+  EXPECT_EQ(frontend.bells(), 0);
+  EXPECT_EQ(console.console_col(), 6);
+}
+
 TEST_F(ConsoleTest, NumbersAreRightAlignedAndNeverCut) {
   console.console_write_number(42, 5);
   console.console_write_number(-32768, 3);

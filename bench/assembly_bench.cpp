@@ -66,7 +66,8 @@ void BM_HurtigAssembleringOnTheMainScreen201(benchmark::State& state) {
   Console console(frontend);
   ConsoleHost host(console, 2);
   HostFileSystem files;
-  Program p(console, host, files);
+  NoPrinter printer;
+    Program p(console, host, files, printer);
   start_up(p);
   p.text = full_text();
   p.StepMode = false;

@@ -43,7 +43,8 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
     Console console(frontend);
     NullHost host(console);
     FixedDirectory files;
-    Program p(console, host, files);
+    NoPrinter printer;
+    Program p(console, host, files, printer);
     frontend.script(Space);
     start_up(p);
     draw_menu(p);

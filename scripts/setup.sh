@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ncurses-term locales tmux gzip)
+          libncurses-dev ncurses-term locales tmux gzip
+          libcups2-dev cups-daemon cups-client cups-core-drivers)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,8 +6,8 @@
 
 namespace breko {
 
-void run_breko(Console& console, Host& host, FileSystem& files) {
-  Program p(console, host, files);
+void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer) {
+  Program p(console, host, files, printer);
   start_up(p);
   main_loop(p);
 }

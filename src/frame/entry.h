@@ -5,9 +5,10 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/printer.h"
 
 namespace breko {
 
-[[noreturn]] void run_breko(Console& console, Host& host, FileSystem& files);
+[[noreturn]] void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer);
 
 }  // namespace breko

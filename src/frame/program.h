@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/printer.h"
 
 namespace breko {
 
@@ -77,13 +78,15 @@ struct DialogFrames {
 };
 
 struct Program {
-  Program(Console& c, Host& h, FileSystem& f) : console(c), host(h), files(f) {}
+  Program(Console& c, Host& h, FileSystem& f, Printer& pr)
+      : console(c), host(h), files(f), printer(pr) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   Console& console;
   Host& host;
   FileSystem& files;
+  Printer& printer;
 
   // Start-up, main screen and main loop.
   ColourScheme colours = kColourDisplayScheme;

@@ -69,7 +69,8 @@ TEST_F(MainScreen, DisplayKindDecidesTheScheme) {
     Console con(fe);
     TestHost h(con);
     TestFileSystem fs;
-    Program prog(con, h, fs);
+    NoPrinter pr;
+    Program prog(con, h, fs, pr);
     h.display_kind = static_cast<std::uint8_t>(kind);
     fe.script(Space);
     start_up(prog);

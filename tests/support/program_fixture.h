@@ -9,6 +9,7 @@
 
 #include "frame/program.h"
 #include "platform/memory/memory_frontend.h"
+#include "support/printer_double.h"
 
 namespace breko::testing {
 
@@ -64,6 +65,17 @@ class TestFileSystem : public FileSystem {
   std::vector<std::string> changes;
 };
 
+// The printer the program is given: the recording double, unless a test plugs in another.
+class PluggablePrinter : public Printer {
+ public:
+  explicit PluggablePrinter(Printer& p) : to(&p) {}
+  bool probe() override { return to->probe(); }
+  bool send(std::string_view text) override { return to->send(text); }
+  bool finish() override { return to->finish(); }
+  void cancel() override { to->cancel(); }
+  Printer* to;
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   // Runs the start-up sequence to the main screen (a key for the title screen included).
@@ -77,7 +89,9 @@ class ProgramTest : public ::testing::Test {
   Console console{frontend};
   TestHost host{console};
   TestFileSystem files;
-  Program p{console, host, files};
+  PrinterDouble printer;
+  PluggablePrinter printer_socket{printer};
+  Program p{console, host, files, printer_socket};
 };
 
 }  // namespace breko::testing

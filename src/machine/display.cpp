@@ -50,13 +50,10 @@ void refresh_cell(Program& p, int n) {
 
 namespace {
 
-// A register's label and its boxed value field of `width` cells on `row`: binary in the
-// compact glyphs, else decimal with a blank after it.
-void draw_register(Program& p, std::string_view label, int row, int x, int width,
-                   std::int32_t value) {
+// The value field of a register: binary in the compact glyphs, else decimal with a blank
+// after it.
+void draw_register_value(Program& p, int row, int x, int width, std::int32_t value) {
   set_colours(p, p.colours.PanelColours);
-  write_at(p, 26, row, label);
-  draw_box(p, x, row, width, 1);
   p.console.console_goto(x, row);
   if (p.display.mode == DisplayMode::kBin) {
     if (width == 12)
@@ -70,11 +67,21 @@ void draw_register(Program& p, std::string_view label, int row, int x, int width
   restore_colours(p);
 }
 
+// A register's label, the box around its value field of `width` cells on `row`, the value.
+void draw_register(Program& p, std::string_view label, int row, int x, int width,
+                   std::int32_t value) {
+  set_colours(p, p.colours.PanelColours);
+  write_at(p, 26, row, label);
+  draw_box(p, x, row, width, 1);
+  draw_register_value(p, row, x, width, value);
+}
+
 }  // namespace
 
 void draw_register_a(Program& p) { draw_register(p, "A:", 7, 29, 12, p.machine.A); }
-
 void draw_register_p(Program& p) { draw_register(p, "P:", 10, 35, 6, p.machine.P); }
+void draw_register_a_value(Program& p) { draw_register_value(p, 7, 29, 12, p.machine.A); }
+void draw_register_p_value(Program& p) { draw_register_value(p, 10, 35, 6, p.machine.P); }
 
 void draw_output_screen(Program& p) {
   Console& c = p.console;

@@ -16,6 +16,10 @@ inline constexpr int GlyphBase = 224;
 void refresh_cell(Program& p, int n);
 void draw_register_a(Program& p);
 void draw_register_p(Program& p);
+// Only the value fields, for a caller that knows the label and the box are on the screen (a
+// run redraws a register after every instruction, and nothing covers the panels meanwhile).
+void draw_register_a_value(Program& p);
+void draw_register_p_value(Program& p);
 void draw_output_screen(Program& p);
 void draw_box(Program& p, int x, int y, int w, int h);
 void write_binary16(Program& p, std::int32_t v);

@@ -67,7 +67,7 @@ void BM_HurtigAssembleringOnTheMainScreen201(benchmark::State& state) {
   ConsoleHost host(console, 2);
   HostFileSystem files;
   NoPrinter printer;
-    Program p(console, host, files, printer);
+  Program p(console, host, files, printer);
   start_up(p);
   p.text = full_text();
   p.StepMode = false;

@@ -11,6 +11,7 @@
 #include "machine/machine_core.h"
 #include "platform/host.h"
 #include "platform/memory/memory_frontend.h"
+#include "bench_program.h"
 
 namespace breko {
 namespace {
@@ -43,33 +44,9 @@ void load(MachineState& m, const LoopProgram& program) {
   for (const auto& [n, v] : program.words) m.cells[static_cast<std::size_t>(n)] = v;
 }
 
-class NoFiles : public FileSystem {
- public:
-  std::string current_directory() override { return "C:\\"; }
-  int change_directory(const std::string&) override { return kDosOk; }
-  int find_first(std::string_view, std::uint8_t, FileSearch&, DirEntry&) override {
-    return kDosNoMoreFiles;
-  }
-  int open_text_file(std::string_view, std::unique_ptr<TextReader>&) override {
-    return kDosFileNotFound;
-  }
-  int create_text_file(std::string_view, std::unique_ptr<TextWriter>&) override {
-    return kDosAccessDenied;
-  }
-};
-
 // The program started up to its main screen on the in-memory console.
-struct StartedProgram {
-  StartedProgram() {
-    frontend.script(Space);  // the title screen's key
-    start_up(p);
-  }
-  MemoryFrontend frontend;
-  Console console{frontend};
-  ConsoleHost host{console, 2};
-  NoFiles files;
-  NoPrinter printer;
-  Program p{console, host, files, printer};
+struct StartedProgram : BenchProgram {
+  StartedProgram() { start(); }
 };
 
 // Instructions of one Run: ESC arrives after this many key tests, one per instruction.

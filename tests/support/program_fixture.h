@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "platform/memory/empty_file_system.h"
 #include "platform/memory/memory_frontend.h"
 #include "support/printer_double.h"
 
@@ -42,25 +43,15 @@ class TestHost : public Host {
   Console& console_;
 };
 
-class TestFileSystem : public FileSystem {
+// One directory, no files; records the directory changes the program asks for.
+class TestFileSystem : public EmptyFileSystem {
  public:
-  std::string current_directory() override { return directory; }
+  TestFileSystem() { directory = "C:\\HOME\\PUPIL"; }
   int change_directory(const std::string& path) override {
     changes.push_back(path);
     return change_result;
   }
-  // No files: the frame's tests never open one.
-  int find_first(std::string_view, std::uint8_t, FileSearch&, DirEntry&) override {
-    return kDosNoMoreFiles;
-  }
-  int open_text_file(std::string_view, std::unique_ptr<TextReader>&) override {
-    return kDosFileNotFound;
-  }
-  int create_text_file(std::string_view, std::unique_ptr<TextWriter>&) override {
-    return kDosAccessDenied;
-  }
 
-  std::string directory = "C:\\HOME\\PUPIL";
   int change_result = 0;
   std::vector<std::string> changes;
 };

@@ -1,0 +1,27 @@
+// A Program on the in-memory console with a host, a file system and a printer that do nothing.
+#pragma once
+
+#include "frame/main_loop.h"
+#include "platform/host.h"
+#include "platform/memory/empty_file_system.h"
+#include "platform/memory/memory_frontend.h"
+#include "platform/printer.h"
+
+namespace breko {
+
+struct BenchProgram {
+  // The start-up sequence to the main screen, the title screen's key included.
+  void start() {
+    frontend.script(Space);
+    start_up(p);
+  }
+
+  MemoryFrontend frontend;
+  Console console{frontend};
+  ConsoleHost host{console, 2};
+  EmptyFileSystem files;
+  NoPrinter printer;
+  Program p{console, host, files, printer};
+};
+
+}  // namespace breko

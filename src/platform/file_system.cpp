@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -236,14 +237,23 @@ class HostTextReader : public TextReader {
   int pending_error_ = kDosOk;
 };
 
-class HostTextWriter : public TextWriter {
+// Writes a new version of a file beside it and puts it in the file's place only once it is
+// complete: the lines go to a temporary file in the target's directory, and a close that
+// follows nothing but successful writes flushes it to the disk and renames it over the target.
+// A failed line, flush, close or rename, or a writer dropped unclosed, removes the temporary
+// and leaves whatever the target held untouched.
+class ReplacingTextWriter : public TextWriter {
  public:
-  explicit HostTextWriter(int fd) : fd_(fd) {}
-  ~HostTextWriter() override {
-    if (fd_ >= 0) ::close(fd_);
+  ReplacingTextWriter(int fd, fs::path temporary, fs::path target)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ~ReplacingTextWriter() override {
+    if (fd_ >= 0) {
+      ::close(std::exchange(fd_, -1));
+      ::unlink(temporary_.c_str());
+    }
   }
-  HostTextWriter(const HostTextWriter&) = delete;
-  HostTextWriter& operator=(const HostTextWriter&) = delete;
+  ReplacingTextWriter(const ReplacingTextWriter&) = delete;
+  ReplacingTextWriter& operator=(const ReplacingTextWriter&) = delete;
 
   int write_line(std::string_view text) override {
     if (fd_ < 0) return kDosInvalidHandle;
@@ -253,7 +263,10 @@ class HostTextWriter : public TextWriter {
     while (!rest.empty()) {
       const ssize_t n = ::write(fd_, rest.data(), rest.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return kDosWriteFault;
+      if (n <= 0) {
+        failed_ = true;
+        return kDosWriteFault;
+      }
       rest.remove_prefix(static_cast<std::size_t>(n));
     }
     return kDosOk;
@@ -261,12 +274,65 @@ class HostTextWriter : public TextWriter {
 
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
-    return ::close(std::exchange(fd_, -1)) == 0 ? kDosOk : kDosWriteFault;
+    bool complete = !failed_ && flush(fd_);
+    // The descriptor is gone after close whatever it reports; an error there may be a write
+    // the host had held back.
+    complete = ::close(std::exchange(fd_, -1)) == 0 && complete;
+    if (!complete || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      ::unlink(temporary_.c_str());
+      return kDosWriteFault;
+    }
+    flush_directory(target_.parent_path());
+    return kDosOk;
   }
 
  private:
+  static bool flush(int fd) {
+    int result;
+    do {
+      result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+  }
+  // Makes the rename itself last. The new content is already on the disk and in place, so a
+  // failure here changes nothing the caller could act on.
+  static void flush_directory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    flush(fd);
+    ::close(fd);
+  }
+
   int fd_;
+  fs::path temporary_, target_;
+  bool failed_ = false;
 };
+
+// Creates a temporary file in `directory`, hidden and with an extension no source-file mask
+// matches, so that one left behind by a crash never shows in the file list as a program.
+// The name only has to differ from what is there: O_EXCL makes the creation safe.
+int create_temporary(const fs::path& directory, fs::path& temporary, int& fd) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t seed =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 40);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // One step of splitmix64, so that names made in quick succession differ in every digit.
+    std::uint64_t bits = (seed += 0x9E3779B97F4A7C15u);
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    bits ^= bits >> 31;
+    std::string name = ".breko-";
+    for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 15];
+    temporary = directory / (name + ".tmp");
+    do {
+      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) return kDosOk;
+    if (errno != EEXIST) return dos_error(errno, kDosGeneralFailure);
+  }
+  return kDosAccessDenied;
+}
 
 // Opens a regular file only. O_NONBLOCK keeps a named pipe from blocking the open; it has no
 // effect on the reads and writes of a regular file.
@@ -378,18 +444,42 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
   Located located;
   if (const int error = locate(current_, path, located)) return error;
   if (const int error = check_file_name(located.name)) return error;
-  // An existing file that differs only in case is the one overwritten, as on DOS.
+  // An existing file that differs only in case is the one replaced, as on DOS.
   std::string host_name;
   const int error = look_up(host_path(located.directory), located.name, host_name);
   if (error == kDosFileNotFound)
     host_name = cp865::to_utf8(located.name);
   else if (error != kDosOk)
     return error;
+  fs::path target = host_path(located.directory) / host_name;
+
+  struct stat old {};
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists) {
+    // A link is kept: the file it leads to is the one replaced.
+    if (S_ISLNK(old.st_mode)) {
+      std::error_code ec;
+      target = fs::canonical(target, ec);
+      if (ec || ::stat(target.c_str(), &old) != 0) return kDosAccessDenied;
+    }
+    if (!S_ISREG(old.st_mode)) return kDosAccessDenied;
+    // A file the user may not write stays as it is, although its directory would let a
+    // rename replace it.
+    if (::access(target.c_str(), W_OK) != 0) return dos_error(errno, kDosAccessDenied);
+  }
+  fs::path temporary;
   int fd = -1;
-  if (const int open_error =
-          open_regular(host_path(located.directory) / host_name, O_WRONLY | O_CREAT | O_TRUNC, fd))
-    return open_error;
-  writer = std::make_unique<HostTextWriter>(fd);
+  if (const int create_error = create_temporary(target.parent_path(), temporary, fd))
+    return create_error;
+  if (exists) {
+    // The new version keeps the old one's permissions, and its owner and group where the host
+    // allows that. A change of owner clears the set-id bits, so the mode comes after it.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not the user's to give away: the new version is the user's.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  }
+  writer = std::make_unique<ReplacingTextWriter>(fd, std::move(temporary), std::move(target));
   return kDosOk;
 }
 

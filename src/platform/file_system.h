@@ -65,12 +65,17 @@ class TextReader {
 };
 
 // A text file created for writing. Each line is handed to the host as it is written, so its
-// result tells whether the line reached the file.
+// result tells whether the line reached the file. What the file held before is replaced only
+// by a close that succeeds after every line did; until then, and for good when a line or the
+// close fails or the writer is dropped unclosed, the old content (or the absence of a file)
+// stays as it was.
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
   // Writes `text` and CR LF.
   virtual int write_line(std::string_view text) = 0;
+  // Finishes the file: an error when it could not be completed, including when an earlier
+  // line failed.
   virtual int close() = 0;
 };
 
@@ -93,7 +98,8 @@ class FileSystem {
   virtual int find_next(FileSearch& search, DirEntry& found);
   // Opens an existing file for reading; on success `reader` holds it.
   virtual int open_text_file(std::string_view path, std::unique_ptr<TextReader>& reader) = 0;
-  // Creates a file for writing, or empties an existing one; on success `writer` holds it.
+  // Creates a file for writing, or a new version of an existing one (TextWriter says when it
+  // takes the old one's place); on success `writer` holds it.
   virtual int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) = 0;
 };
 
@@ -101,7 +107,10 @@ class FileSystem {
 // separator as well as "\", and a name that does not exist as typed is looked up again
 // ignoring case. Searches list entries in dos::listing_order, with "." and ".." first below
 // the root. Host names that cannot be written in CP865 or cannot be typed as one component
-// (dos::is_plain_name) are left out of listings. Only regular files are opened or created.
+// (dos::is_plain_name) are left out of listings. Only regular files are opened or created. A
+// new version is written to a temporary file in the same directory and renamed over the old
+// one, which keeps its permissions; a read-only file is not replaced, and a link stays a link
+// to the replaced file.
 //
 // The current directory is this object's own, not the process's: changing it touches no
 // process-wide state. It starts as the process's current directory.

@@ -424,7 +424,7 @@ TEST_F(HostFileSystemText, CreatingEmptiesTheFileThatDiffersOnlyInCase) {
   EXPECT_EQ(names(list(files, "KURSUS\\*.*")), (std::vector<std::string>{".", "..", "prog.brk"}));
   // A new name is created as typed.
   ASSERT_EQ(files.create_text_file("kursus/NEW.BRK", writer), kDosOk);
-  writer.reset();  // closes
+  EXPECT_EQ(writer->close(), kDosOk);
   EXPECT_TRUE(fs::exists(root / "Kursus" / "NEW.BRK"));
 }
 
@@ -489,8 +489,9 @@ TEST_F(HostFileSystemText, EachLineReportsWhetherItWasWritten) {
     EXPECT_EQ(writer->write_line("5678"), kDosWriteFault);  // its CR LF no longer fits
     EXPECT_EQ(writer->write_line("9"), kDosWriteFault);
   }
-  EXPECT_EQ(writer->close(), kDosOk);
-  EXPECT_EQ(bytes_of("FULL.BRK"), "1234\r\n5678");
+  // A file that could not be written whole does not appear at all.
+  EXPECT_EQ(writer->close(), kDosWriteFault);
+  EXPECT_FALSE(fs::exists(root / "FULL.BRK"));
 }
 
 TEST_F(HostFileSystemText, DevicesAreNotFiles) {

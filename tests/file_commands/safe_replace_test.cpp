@@ -1,0 +1,137 @@
+// A new version of a file takes the old one's place only when it was written whole.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "support/temp_directory.h"
+
+namespace breko::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lets a file grow to `bytes` only; writing past that fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+class SafeReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(tree.path().empty());
+    tree.put("PROG.BRK", kOld);
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(tree.path()))
+      out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static bool running_as_root() { return ::geteuid() == 0; }
+
+  static constexpr std::string_view kOld = "THE OLD PROGRAM\r\n";
+  TempDirectory tree;
+  HostFileSystem files{tree.path()};
+};
+
+TEST_F(SafeReplace, AWriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
+  std::unique_ptr<TextWriter> writer;
+  ASSERT_EQ(files.create_text_file("PROG.BRK", writer), kDosOk);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld) << "nothing changes before the close";
+  {
+    const FileSizeLimit limit(10);
+    EXPECT_EQ(writer->write_line("1234"), kDosOk);
+    EXPECT_EQ(writer->write_line("5678"), kDosWriteFault);
+    EXPECT_EQ(writer->write_line("9"), kDosWriteFault);
+  }
+  EXPECT_EQ(writer->close(), kDosWriteFault);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+  EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
+}
+
+TEST_F(SafeReplace, ACompleteCloseReplacesTheFileAndKeepsItsPermissions) {
+  fs::permissions(tree.path() / "PROG.BRK",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  std::unique_ptr<TextWriter> writer;
+  ASSERT_EQ(files.create_text_file("prog.brk", writer), kDosOk);
+  EXPECT_EQ(writer->write_line("NEW"), kDosOk);
+  EXPECT_EQ(writer->close(), kDosOk);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), "NEW\r\n");
+  EXPECT_EQ(fs::status(tree.path() / "PROG.BRK").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
+}
+
+TEST_F(SafeReplace, AWriterDroppedUnclosedChangesNothing) {
+  {
+    std::unique_ptr<TextWriter> writer;
+    ASSERT_EQ(files.create_text_file("PROG.BRK", writer), kDosOk);
+    EXPECT_EQ(writer->write_line("HALF"), kDosOk);
+    std::unique_ptr<TextWriter> new_file;
+    ASSERT_EQ(files.create_text_file("NEW.BRK", new_file), kDosOk);
+  }
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+  EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
+}
+
+TEST_F(SafeReplace, AReadOnlyFileIsNotReplaced) {
+  if (running_as_root()) GTEST_SKIP() << "root may write any file";
+  fs::permissions(tree.path() / "PROG.BRK", fs::perms::owner_read);
+  std::unique_ptr<TextWriter> writer;
+  EXPECT_EQ(files.create_text_file("PROG.BRK", writer), kDosAccessDenied);
+  EXPECT_EQ(writer, nullptr);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+}
+
+TEST_F(SafeReplace, NothingIsCreatedInAReadOnlyDirectory) {
+  if (running_as_root()) GTEST_SKIP() << "root may write any directory";
+  fs::create_directories(tree.path() / "RO");
+  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+  std::unique_ptr<TextWriter> writer;
+  EXPECT_EQ(files.create_text_file("RO\\NEW.BRK", writer), kDosAccessDenied);
+  EXPECT_EQ(writer, nullptr);
+}
+
+TEST_F(SafeReplace, ALinkStaysALinkToTheReplacedFile) {
+  fs::create_directories(tree.path() / "REAL");
+  tree.put("REAL/TARGET.BRK", kOld);
+  fs::create_symlink("REAL/TARGET.BRK", tree.path() / "LINK.BRK");
+  std::unique_ptr<TextWriter> writer;
+  ASSERT_EQ(files.create_text_file("LINK.BRK", writer), kDosOk);
+  EXPECT_EQ(writer->write_line("NEW"), kDosOk);
+  EXPECT_EQ(writer->close(), kDosOk);
+  EXPECT_TRUE(fs::is_symlink(tree.path() / "LINK.BRK"));
+  EXPECT_EQ(tree.bytes_of("REAL/TARGET.BRK"), "NEW\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.path() / "REAL"), {}), 1);
+}
+
+}  // namespace
+}  // namespace breko::testing

@@ -1,1 +1,126 @@
-int main() { return 0; }
+// Picks a frontend and runs the program on it.
+//
+//   breko               the window when a graphical display is there and it opens, else the
+//                       terminal
+//   breko --terminal    the terminal
+//   breko --window      the window
+//   breko --help | --version
+//
+// Batch commands ("breko asm FILE", "breko run FILE") will be further kinds of Invocation.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "frame/entry.h"
+#include "platform/console.h"
+#include "platform/cp865.h"
+#include "platform/cups/cups_printer.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/terminal/terminal_frontend.h"
+
+namespace {
+
+using namespace breko::literals;
+
+constexpr int kExitUsage = 2;
+
+enum class FrontendChoice { kAutomatic, kTerminal, kWindow };
+
+struct Invocation {
+  enum class Kind { kInteractive, kHelp, kVersion, kUsageError };
+  Kind kind = Kind::kInteractive;
+  FrontendChoice frontend = FrontendChoice::kAutomatic;
+  std::string error;  // kUsageError: what was wrong
+};
+
+Invocation parse_arguments(int argc, char** argv) {
+  Invocation inv;
+  if (argc > 2) {
+    inv.kind = Invocation::Kind::kUsageError;
+    inv.error = breko::cp865::to_utf8("for mange argumenter"_cp);
+    return inv;
+  }
+  if (argc < 2) return inv;
+  const std::string_view arg = argv[1];
+  if (arg == "--terminal") {
+    inv.frontend = FrontendChoice::kTerminal;
+  } else if (arg == "--window") {
+    inv.frontend = FrontendChoice::kWindow;
+  } else if (arg == "--help" || arg == "-h") {
+    inv.kind = Invocation::Kind::kHelp;
+  } else if (arg == "--version") {
+    inv.kind = Invocation::Kind::kVersion;
+  } else {
+    inv.kind = Invocation::Kind::kUsageError;
+    inv.error = breko::cp865::to_utf8("ukendt tilvalg: "_cp) + std::string(arg);
+  }
+  return inv;
+}
+
+void print_utf8(std::FILE* to, std::string_view cp865_text) {
+  std::fputs(breko::cp865::to_utf8(cp865_text).c_str(), to);
+}
+
+void print_help() {
+  print_utf8(stdout,
+             "Brug: breko [--terminal | --window]\n"
+             "      breko --help | --version\n"
+             "\n"
+             "BREKO: skriv, assembler og kør programmer til en lille binær maskine.\n"
+             "\n"
+             "  --terminal   kør i terminalen (mindst 80 x 25 tegn)\n"
+             "  --window     kør i et vindue\n"
+             "  --help       vis denne hjælp\n"
+             "  --version    vis versionsnummeret\n"
+             "\n"
+             "Uden tilvalg bruges et vindue, når der er en grafisk skærm, ellers terminalen.\n"_cp);
+}
+
+[[noreturn]] void run_on_terminal() {
+  std::string error;
+  auto frontend = breko::terminal::TerminalFrontend::open(error);
+  if (!frontend) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(kExitUsage);
+  }
+  breko::Console console(*frontend);
+  frontend->set_original_glyphs(console);
+  breko::ConsoleHost host(console, frontend->display_kind());
+  host.on_end = [&](int code) {
+    frontend->close(console.screen());
+    std::exit(code);
+  };
+  breko::HostFileSystem files;
+  breko::CupsPrinter printer;
+  host.on_release_printer = [&printer] { printer.finish(); };
+  breko::run_breko(console, host, files, printer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Invocation inv = parse_arguments(argc, argv);
+  switch (inv.kind) {
+    case Invocation::Kind::kHelp:
+      print_help();
+      return 0;
+    case Invocation::Kind::kVersion:
+      std::printf("BREKO %s\n", BREKO_VERSION);
+      return 0;
+    case Invocation::Kind::kUsageError:
+      std::fprintf(stderr, "breko: %s\n", inv.error.c_str());
+      print_utf8(stderr, "Prøv 'breko --help'.\n"_cp);
+      return kExitUsage;
+    case Invocation::Kind::kInteractive:
+      break;
+  }
+  if (inv.frontend == FrontendChoice::kWindow) {
+    print_utf8(stderr, "breko: vinduet er ikke bygget ind i denne udgave; brug --terminal.\n"_cp);
+    return kExitUsage;
+  }
+  // The automatic choice takes the window first once there is one to open; until then it is
+  // the terminal.
+  run_on_terminal();
+}

@@ -22,8 +22,7 @@ constexpr char32_t kRightZero = 0x08 | 0x80;
 
 // Indexed by the set quarters: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
 constexpr std::array<char32_t, 16> kQuadrants = {
-    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
-    U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
+    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
 
 }  // namespace
@@ -39,7 +38,8 @@ char32_t binary_strip_character(std::uint8_t code) {
   const bool right_digit = (index % 4) % 2 != 0;
   char32_t dots = 0;
   if (window == 0) dots = left_digit ? kRightOne : kRightZero;
-  if (window == 1) dots = (left_digit ? kLeftOne : kLeftZero) | (right_digit ? kRightOne : kRightZero);
+  if (window == 1)
+    dots = (left_digit ? kLeftOne : kLeftZero) | (right_digit ? kRightOne : kRightZero);
   if (window == 2) dots = right_digit ? kLeftOne : kLeftZero;
   return kBrailleBase + dots;
 }
@@ -47,7 +47,7 @@ char32_t binary_strip_character(std::uint8_t code) {
 char32_t quadrant_character(const GlyphBitmap& bitmap) {
   constexpr std::uint16_t kLeftColumns = 0xF000;   // columns 0..3
   constexpr std::uint16_t kRightColumns = 0x0F80;  // columns 4..8
-  std::array<int, 4> set{};                        // upper left, upper right, lower left, lower right
+  std::array<int, 4> set{};  // upper left, upper right, lower left, lower right
   for (std::size_t row = 0; row < bitmap.size(); ++row) {
     const std::size_t half = row < 8 ? 0 : 2;
     set[half] += std::popcount(static_cast<std::uint16_t>(bitmap[row] & kLeftColumns));
@@ -60,7 +60,8 @@ char32_t quadrant_character(const GlyphBitmap& bitmap) {
   return kQuadrants[quarters];
 }
 
-char32_t shown_character(std::uint8_t code, const GlyphBitmap& bitmap, const GlyphBitmap& original) {
+char32_t shown_character(std::uint8_t code, const GlyphBitmap& bitmap,
+                         const GlyphBitmap& original) {
   if (bitmap == original) return cp865::kGlyphs[code];
   if (code >= kBinaryFirst && code <= kBinaryLast) return binary_strip_character(code);
   if (code == kHomeArrow) return U'↖';

@@ -36,13 +36,20 @@ constexpr std::array<std::uint8_t, 4> kF1Scan = {0x3B, 0x54, 0x5E, 0x68};
 constexpr std::array<std::uint8_t, 4> kF11Scan = {0x85, 0x87, 0x89, 0x8B};
 
 std::uint8_t function_scan(int n, int modifiers) {
-  const std::size_t column = (modifiers & kCtrl) ? 2 : (modifiers & kAlt) ? 3 : (modifiers & kShift) ? 1 : 0;
+  const std::size_t column = (modifiers & kCtrl)    ? 2
+                             : (modifiers & kAlt)   ? 3
+                             : (modifiers & kShift) ? 1
+                                                    : 0;
   if (n <= 10) return static_cast<std::uint8_t>(kF1Scan[column] + n - 1);
   return static_cast<std::uint8_t>(kF11Scan[column] + n - 11);
 }
 
-DecodedKey extended(std::uint8_t scan) { return {DecodedKey::Kind::kExtended, scan}; }
-DecodedKey code(std::uint8_t c) { return {DecodedKey::Kind::kCode, c}; }
+DecodedKey extended(std::uint8_t scan) {
+  return {DecodedKey::Kind::kExtended, scan};
+}
+DecodedKey code(std::uint8_t c) {
+  return {DecodedKey::Kind::kCode, c};
+}
 
 struct Step {
   bool complete = true;  // false: the bytes so far may still become a key
@@ -50,15 +57,21 @@ struct Step {
   std::optional<DecodedKey> key;
 };
 
-constexpr Step incomplete() { return {false, 0, std::nullopt}; }
+constexpr Step incomplete() {
+  return {false, 0, std::nullopt};
+}
 
 // An ordinary byte below 80h.
 DecodedKey control_or_ascii(unsigned char b) {
   switch (b) {
-    case 0x00: return extended(0x03);  // Ctrl-@: as the PC gives Ctrl-2, never a bare 0
-    case 0x03: return {DecodedKey::Kind::kBreak, 0};
-    case 0x7F: return code(key::kBackspace);
-    default: return code(b);
+    case 0x00:
+      return extended(0x03);  // Ctrl-@: as the PC gives Ctrl-2, never a bare 0
+    case 0x03:
+      return {DecodedKey::Kind::kBreak, 0};
+    case 0x7F:
+      return code(key::kBackspace);
+    default:
+      return code(b);
   }
 }
 
@@ -73,7 +86,10 @@ std::optional<DecodedKey> character(char32_t c) {
 // Bytes from 80h on: one UTF-8 character, or a single Latin-1 byte when they are not UTF-8.
 Step text(std::string_view s) {
   const auto b0 = static_cast<unsigned char>(s[0]);
-  const std::size_t length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  const std::size_t length = (b0 & 0xE0) == 0xC0   ? 2
+                             : (b0 & 0xF0) == 0xE0 ? 3
+                             : (b0 & 0xF8) == 0xF0 ? 4
+                                                   : 0;
   bool utf8 = length != 0;
   for (std::size_t i = 1; utf8 && i < length && i < s.size(); ++i)
     utf8 = (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -88,34 +104,62 @@ Step text(std::string_view s) {
 
 std::optional<DecodedKey> csi_tilde(int n, int modifiers) {
   switch (n) {
-    case 1: case 7: return extended(nav_scan(kHome, modifiers));
-    case 2: return extended(nav_scan(kIns, modifiers));
-    case 3: return extended(nav_scan(kDel, modifiers));
-    case 4: case 8: return extended(nav_scan(kEnd, modifiers));
-    case 5: return extended(nav_scan(kPgUp, modifiers));
-    case 6: return extended(nav_scan(kPgDn, modifiers));
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      return extended(nav_scan(kHome, modifiers));
+    case 2:
+      return extended(nav_scan(kIns, modifiers));
+    case 3:
+      return extended(nav_scan(kDel, modifiers));
+    case 4:
+    case 8:
+      return extended(nav_scan(kEnd, modifiers));
+    case 5:
+      return extended(nav_scan(kPgUp, modifiers));
+    case 6:
+      return extended(nav_scan(kPgDn, modifiers));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return extended(function_scan(n - 10, modifiers));
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return extended(function_scan(n - 11, modifiers));
-    case 23: case 24:
+    case 23:
+    case 24:
       return extended(function_scan(n - 12, modifiers));
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 // The final letters of CSI and SS3 sequences alike: arrows, Home/End, F1..F4.
 std::optional<DecodedKey> letter_key(char final, int modifiers) {
   switch (final) {
-    case 'A': return extended(nav_scan(kUp, modifiers));
-    case 'B': return extended(nav_scan(kDown, modifiers));
-    case 'C': return extended(nav_scan(kRight, modifiers));
-    case 'D': return extended(nav_scan(kLeft, modifiers));
-    case 'H': return extended(nav_scan(kHome, modifiers));
-    case 'F': return extended(nav_scan(kEnd, modifiers));
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      return extended(nav_scan(kUp, modifiers));
+    case 'B':
+      return extended(nav_scan(kDown, modifiers));
+    case 'C':
+      return extended(nav_scan(kRight, modifiers));
+    case 'D':
+      return extended(nav_scan(kLeft, modifiers));
+    case 'H':
+      return extended(nav_scan(kHome, modifiers));
+    case 'F':
+      return extended(nav_scan(kEnd, modifiers));
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       return extended(function_scan(final - 'P' + 1, modifiers));
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -168,10 +212,14 @@ Step csi(std::string_view s) {
   std::optional<DecodedKey> k;
   if (plain) {
     const Params p = parse_params(params);
-    if (final == '~') k = csi_tilde(p.first, p.modifiers);
-    else if (final == '^') k = csi_tilde(p.first, kCtrl);
-    else if (final == 'Z') k = extended(0x0F);  // Shift-Tab
-    else k = letter_key(final, p.modifiers);
+    if (final == '~')
+      k = csi_tilde(p.first, p.modifiers);
+    else if (final == '^')
+      k = csi_tilde(p.first, kCtrl);
+    else if (final == 'Z')
+      k = extended(0x0F);  // Shift-Tab
+    else
+      k = letter_key(final, p.modifiers);
     if (!k) k = rxvt_arrow(final, kShift);
   }
   return {true, i + 1, k};
@@ -184,6 +232,7 @@ Step ss3(std::string_view s) {
   if (i == s.size()) return i >= kLongestSequence ? Step{true, 1, code(key::kEsc)} : incomplete();
   const char final = s[i];
   const int modifiers = parse_params(s.substr(2, i - 2)).first - 1;
+  // SS3 M is the keypad's Enter.
   std::optional<DecodedKey> k = final == 'M' ? code(key::kEnter) : letter_key(final, modifiers);
   if (!k) k = rxvt_arrow(final, kCtrl);
   if (!k) return {true, 1, code(key::kEsc)};  // ESC, then "O" and what follows as typed

@@ -1,6 +1,6 @@
 #include "platform/terminal/renderer.h"
 
-#include <sstream>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,7 +23,8 @@ constexpr std::array<std::uint32_t, 16> kVgaPalette = {
 };
 
 std::string rgb(std::uint32_t c) {
-  return std::to_string(c >> 16) + ";" + std::to_string((c >> 8) & 0xFF) + ";" + std::to_string(c & 0xFF);
+  return std::to_string(c >> 16) + ";" + std::to_string((c >> 8) & 0xFF) + ";" +
+         std::to_string(c & 0xFF);
 }
 
 // Greedy word wrap to `width` columns; a word longer than the width is cut.
@@ -40,7 +41,8 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
       lines.push_back(word.substr(0, width));
       word.erase(0, width);
     }
-    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, {}));
+    if (!line.empty() && line.size() + 1 + word.size() > width)
+      lines.push_back(std::exchange(line, {}));
     line += (line.empty() ? "" : " ") + word;
   }
   if (!line.empty()) lines.push_back(line);
@@ -49,7 +51,8 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-Renderer::Renderer(TerminalStrings strings, ColourMode mode) : strings_(std::move(strings)), mode_(mode) {
+Renderer::Renderer(TerminalStrings strings, ColourMode mode)
+    : strings_(std::move(strings)), mode_(mode) {
   for (std::size_t code = 0; code < 256; ++code) shown_[code] = cp865::kGlyphs[code];
   build_attributes();
 }
@@ -96,7 +99,8 @@ void Renderer::update_glyphs(const Screen& screen) {
   for (std::size_t code = 0; code < 256; ++code) {
     if (screen.glyph_version[code] == glyph_version_[code]) continue;
     glyph_version_[code] = screen.glyph_version[code];
-    const char32_t now = shown_character(static_cast<std::uint8_t>(code), screen.glyphs[code], original_[code]);
+    const char32_t now =
+        shown_character(static_cast<std::uint8_t>(code), screen.glyphs[code], original_[code]);
     if (now != shown_[code]) {
       shown_[code] = now;
       reshaped_[code] = true;
@@ -148,14 +152,13 @@ std::string Renderer::frame(const Screen& screen) {
 }
 
 std::string Renderer::too_small(int cols, int rows) {
-  std::ostringstream size;
-  size << cols << " x " << rows;
-  const std::string text = cp865::to_utf8("Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp) +
-                           size.str() + ".";
+  const std::string text =
+      std::string(
+          "Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp) +
+      std::to_string(cols) + " x " + std::to_string(rows) + ".";
   std::string out = strings_.attributes_off + strings_.clear + strings_.hide_cursor;
   cursor_shown_ = false;
-  // Columns are counted in characters; the message's only non-ASCII letter takes two bytes.
-  const auto lines = wrap(cp865::from_utf8(text), static_cast<std::size_t>(std::max(cols, 1)));
+  const auto lines = wrap(text, static_cast<std::size_t>(std::max(cols, 1)));
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < std::min(rows, kRows); ++i)
     out += strings_.move(0, static_cast<int>(i)) + cp865::to_utf8(lines[i]);
   invalid_ = true;
@@ -172,7 +175,7 @@ std::string Renderer::text_lines(const Screen& screen) const {
       cp865::append_utf8(row, invisible_[c.attr] ? U' ' : shown_[c.ch]);
     }
     row.erase(row.find_last_not_of(' ') + 1);
-    if (!row.empty()) last = y;
+    if (!row.empty()) last = std::max(last, y);
     rows.push_back(std::move(row));
   }
   std::string out;

@@ -44,10 +44,10 @@ class Renderer {
   ColourMode mode_;
   std::array<GlyphBitmap, 256> original_{};
   std::array<std::uint32_t, 256> glyph_version_{};
-  std::array<char32_t, 256> shown_{};   // the character each code is shown with
-  std::array<bool, 256> reshaped_{};    // its character changed since the last frame
-  std::array<std::string, 256> sgr_;    // per attribute byte
-  std::array<bool, 256> invisible_{};   // monochrome: foreground equals background
+  std::array<char32_t, 256> shown_{};  // the character each code is shown with
+  std::array<bool, 256> reshaped_{};   // its character changed since the last frame
+  std::array<std::string, 256> sgr_;   // per attribute byte
+  std::array<bool, 256> invisible_{};  // monochrome: foreground equals background
   std::array<Cell, kColumns * kRows> sent_{};
   std::uint64_t version_ = 0;
   bool invalid_ = true;

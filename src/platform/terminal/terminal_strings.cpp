@@ -30,7 +30,8 @@ TerminalStrings ansi_strings() {
 }
 
 ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours) {
-  if ((no_color != nullptr && *no_color != '\0') || terminal_colours < 8) return ColourMode::kMonochrome;
+  if ((no_color != nullptr && *no_color != '\0') || terminal_colours < 8)
+    return ColourMode::kMonochrome;
   const std::string_view ct = colorterm != nullptr ? colorterm : "";
   if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
   return terminal_colours >= 16 ? ColourMode::kAnsi16 : ColourMode::kAnsi8;

@@ -18,13 +18,13 @@ enum class ColourMode {
 };
 
 struct TerminalStrings {
-  std::string enter;         // alternate screen, no automatic margins
-  std::string leave;         // undoes `enter`, the cursor shown and its shape reset
-  std::string clear;         // blank screen in the default colours, cursor home
+  std::string enter;  // alternate screen, no automatic margins
+  std::string leave;  // undoes `enter`, the cursor shown and its shape reset
+  std::string clear;  // blank screen in the default colours, cursor home
   std::string attributes_off;
   std::string bold, blink, reverse;
   std::string hide_cursor;
-  std::string show_cursor;   // visible as a block
+  std::string show_cursor;  // visible as a block
   std::string bell;
   // setaf for the ANSI colours 0..15 (8..15 empty where the terminal has 8) and setab for 0..7.
   std::array<std::string, 16> foreground;

@@ -1,0 +1,269 @@
+#include "platform/terminal/terminal_frontend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp865.h"
+#include "platform/terminal/terminfo.h"
+
+namespace breko::terminal {
+
+using namespace breko::literals;
+
+namespace {
+
+constexpr std::array<int, 9> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                              SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+
+// What a signal handler needs to put the terminal back. A handler can reach nothing but
+// process-wide storage, so this is the one piece of it: written only while no handler can run
+// (opening and closing), read only by the handlers.
+struct EmergencyRestore {
+  int in = -1;
+  int out = -1;
+  termios saved{};
+  std::array<char, 512> leave{};
+  std::size_t leave_size = 0;
+  volatile std::sig_atomic_t armed = 0;
+  std::array<struct sigaction, kFatalSignals.size()> previous{};
+  struct sigaction previous_winch {};
+};
+EmergencyRestore emergency;
+
+extern "C" void restore_and_reraise(int sig) {
+  if (emergency.armed) {
+    emergency.armed = 0;
+    [[maybe_unused]] const ssize_t n =
+        ::write(emergency.out, emergency.leave.data(), emergency.leave_size);
+    ::tcsetattr(emergency.in, TCSANOW, &emergency.saved);
+  }
+  // SA_RESETHAND has put the default action back: the signal, raised again, ends the process
+  // the way it meant to once this handler returns.
+  std::raise(sig);
+}
+
+// Only there so that a resize interrupts a waiting poll(); the size is read afterwards.
+extern "C" void note_resize(int) {}
+
+void install_handlers() {
+  struct sigaction fatal {};
+  fatal.sa_handler = restore_and_reraise;
+  fatal.sa_flags = SA_RESETHAND;
+  sigemptyset(&fatal.sa_mask);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &fatal, &emergency.previous[i]);
+  struct sigaction winch {};
+  winch.sa_handler = note_resize;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, &emergency.previous_winch);
+}
+
+void remove_handlers() {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &emergency.previous[i], nullptr);
+  sigaction(SIGWINCH, &emergency.previous_winch, nullptr);
+}
+
+termios raw_mode(termios t) {
+  // Every key as its byte: no echo, no lines, Ctrl-C/Ctrl-Z/Ctrl-S/Ctrl-Q as codes 3, 26, 19,
+  // 17 rather than signals or flow control, Enter as CR. Reads never block; poll() waits.
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                      IXON | IXOFF);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+[[noreturn]] void hang_up() {
+  // The terminal is gone: end as a hang-up does.
+  std::raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
+  constexpr int in = STDIN_FILENO;
+  constexpr int out = STDOUT_FILENO;
+  if (emergency.armed) {
+    error = "BREKO: the terminal is open already";
+    return nullptr;
+  }
+  if (!::isatty(in) || !::isatty(out)) {
+    error = cp865::to_utf8("BREKO skal startes i en terminal."_cp);
+    return nullptr;
+  }
+  auto strings = load_terminfo(out, std::getenv("TERM"), error);
+  if (!strings) return nullptr;
+  termios saved{};
+  if (::tcgetattr(in, &saved) != 0) {
+    error = cp865::to_utf8("BREKO kan ikke styre terminalen: "_cp) + std::strerror(errno);
+    return nullptr;
+  }
+  const ColourMode mode =
+      choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), strings->colours);
+  const std::string leave = "\x18" + strings->leave;  // CAN first: ends a sequence cut short
+  if (leave.size() > emergency.leave.size()) {
+    error = "BREKO: terminfo entry too long";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalFrontend> f(
+      new TerminalFrontend(in, out, Renderer(std::move(*strings), mode)));
+
+  emergency.in = in;
+  emergency.out = out;
+  emergency.saved = saved;
+  std::memcpy(emergency.leave.data(), leave.data(), leave.size());
+  emergency.leave_size = leave.size();
+  install_handlers();
+  emergency.armed = 1;
+  f->open_ = true;
+
+  const termios raw = raw_mode(saved);
+  ::tcsetattr(in, TCSANOW, &raw);
+  f->write_all(f->renderer_.strings().enter);
+  return f;
+}
+
+TerminalFrontend::TerminalFrontend(int in, int out, Renderer renderer)
+    : in_(in), out_(out), renderer_(std::move(renderer)) {}
+
+TerminalFrontend::~TerminalFrontend() {
+  close();
+}
+
+std::uint8_t TerminalFrontend::display_kind() const {
+  return renderer_.colour_mode() == ColourMode::kMonochrome ? 3 : 2;
+}
+
+void TerminalFrontend::set_original_glyphs(const Console& console) {
+  renderer_.set_original_glyphs(console.screen().glyphs);
+}
+
+void TerminalFrontend::write_all(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // the terminal is gone; reading will find out
+    }
+  }
+}
+
+void TerminalFrontend::check_size() {
+  winsize ws{};
+  if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    ws.ws_col = kColumns;  // a terminal that does not say is taken to be large enough
+    ws.ws_row = kRows;
+  }
+  if (ws.ws_col == cols_ && ws.ws_row == rows_) return;
+  cols_ = ws.ws_col;
+  rows_ = ws.ws_row;
+  too_small_ = cols_ < kColumns || rows_ < kRows;
+  if (too_small_)
+    write_all(renderer_.too_small(cols_, rows_));
+  else
+    renderer_.invalidate();  // a resize may have moved or cut what the terminal shows
+}
+
+void TerminalFrontend::present(const Screen& screen) {
+  check_size();
+  if (too_small_ || !renderer_.changed(screen)) return;
+  write_all(renderer_.frame(screen));
+  next_frame_ = Clock::now() + kFrameInterval;
+}
+
+long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
+  std::array<char, 256> buffer{};
+  long total = 0;
+  for (;;) {
+    const ssize_t n = ::read(in_, buffer.data(), buffer.size());
+    if (n > 0) {
+      decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), now, keys_);
+      total += n;
+      if (static_cast<std::size_t>(n) < buffer.size()) break;
+    } else if (n == 0 || errno == EAGAIN) {
+      break;
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+  decoder_.expire(now, keys_);
+  for (const DecodedKey& k : keys_) {
+    switch (k.kind) {
+      case DecodedKey::Kind::kCode:
+        console.push_key(k.value);
+        break;
+      case DecodedKey::Kind::kExtended:
+        console.push_extended(k.value);
+        break;
+      case DecodedKey::Kind::kBreak:
+        console.push_break();
+        break;
+    }
+  }
+  keys_.clear();
+  return total;
+}
+
+void TerminalFrontend::poll(Console& console) {
+  // Run calls this once per machine instruction: one clock read, and a look at the terminal
+  // at most every millisecond.
+  const Clock::time_point now = Clock::now();
+  if (now < next_look_) return;
+  next_look_ = now + kLookInterval;
+  if (read_keys(console, now) < 0) hang_up();
+  if (now >= next_frame_) present(console.screen());
+}
+
+void TerminalFrontend::wait(Console& console) {
+  present(console.screen());
+  while (!console.has_pending_input()) {
+    int timeout_ms = 500;  // a resize signal can be missed between the checks; look again then
+    if (const auto deadline = decoder_.deadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout_ms = static_cast<int>(std::max<long>(0, left.count()));
+    }
+    pollfd p{in_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeout_ms);
+    const long got = read_keys(console, Clock::now());
+    if (got < 0 || (ready > 0 && got == 0)) hang_up();  // readable, yet nothing came: end of file
+    present(console.screen());
+  }
+}
+
+void TerminalFrontend::bell() {
+  write_all(renderer_.strings().bell);
+}
+
+void TerminalFrontend::close() {
+  if (!open_) return;
+  open_ = false;
+  emergency.armed = 0;
+  write_all(renderer_.strings().leave);
+  ::tcsetattr(in_, TCSADRAIN, &emergency.saved);
+  remove_handlers();
+}
+
+void TerminalFrontend::close(const Screen& last_screen) {
+  if (!open_) return;
+  const std::string text = renderer_.text_lines(last_screen);
+  close();
+  write_all(text);
+}
+
+}  // namespace breko::terminal

@@ -1,0 +1,70 @@
+// The console on a text terminal (any UTF-8 terminal, over SSH too): the grid presented with
+// the terminal's own control strings, keys decoded as the PC keyboard gives them.
+//
+// While open, the terminal is in raw mode on the alternate screen. Leaving restores it, and so
+// do SIGINT, SIGTERM, SIGHUP and a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which then
+// end the process as the signal would have.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace breko::terminal {
+
+class TerminalFrontend : public Frontend {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // How often `poll` looks at the terminal at most, and the frame interval while the program
+  // runs without waiting.
+  static constexpr std::chrono::microseconds kLookInterval{1000};
+  static constexpr std::chrono::microseconds kFrameInterval{16667};
+
+  // Opens the terminal on standard input and output; nothing, with `error` set, when they are
+  // not a terminal that can show the screen.
+  static std::unique_ptr<TerminalFrontend> open(std::string& error);
+  ~TerminalFrontend() override;
+  TerminalFrontend(const TerminalFrontend&) = delete;
+  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+  // 2, a colour display, or 3, a monochrome one (NO_COLOR, or a terminal without colours).
+  std::uint8_t display_kind() const;
+  // The glyphs the console starts with; codes that later differ count as redefined.
+  void set_original_glyphs(const Console& console);
+
+  void poll(Console& console) override;
+  void wait(Console& console) override;
+  void bell() override;
+
+  // Restores the terminal, then leaves the last screen's text on it. Closing twice is harmless.
+  void close(const Screen& last_screen);
+  void close();
+
+ private:
+  TerminalFrontend(int in, int out, Renderer renderer);
+  void present(const Screen& screen);
+  // Reads what the terminal sent and pushes its keys: the bytes read, or -1 when the terminal
+  // is gone.
+  long read_keys(Console& console, Clock::time_point now);
+  void check_size();
+  void write_all(const std::string& bytes);
+
+  int in_;
+  int out_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  std::vector<DecodedKey> keys_;
+  Clock::time_point next_look_{};
+  Clock::time_point next_frame_{};
+  int cols_ = 0;  // the terminal's size as last seen; the first frame looks
+  int rows_ = 0;
+  bool too_small_ = false;
+  bool open_ = false;
+};
+
+}  // namespace breko::terminal

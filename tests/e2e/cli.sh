@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The command line: --help, --version, the refused ones, and no terminal to run in.
+source "$(dirname "$0")/lib.sh" "$1"
+
+out=$("$breko" --help) || fail "--help failed"
+grep -q "^Brug: breko \[--terminal | --window\]" <<<"$out" || fail "--help: $out"
+grep -q -- "--version" <<<"$out" || fail "--help does not list --version"
+
+out=$("$breko" --version) || fail "--version failed"
+grep -qE "^BREKO [0-9]+\.[0-9]+\.[0-9]+$" <<<"$out" || fail "--version: $out"
+
+expect_status() {  # expect_status STATUS STDERR_TEXT ARGS...
+  local want=$1 text=$2 status=0
+  shift 2
+  "$breko" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  expect_eq "status of breko $*" "$status" "$want"
+  grep -qF -- "$text" "$work/err" || fail "breko $*: stderr '$(cat "$work/err")' lacks '$text'"
+}
+expect_status 2 "ukendt tilvalg: --bogus" --bogus
+expect_status 2 "for mange argumenter" --terminal --window
+expect_status 2 "vinduet er ikke bygget ind" --window
+expect_status 2 "BREKO skal startes i en terminal." --terminal
+expect_status 2 "BREKO skal startes i en terminal."
+
+# A terminal that cannot place the cursor.
+start_breko dumb
+wait_exit
+expect_eq "status on a dumb terminal" "$exit_status" 2
+wait_for "uden markørstyring"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The palette: 24-bit VGA colours where COLORTERM says so; NO_COLOR makes the display
+# monochrome, and the program then picks its monochrome scheme (reverse video, no colours).
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_breko tmux-256color --env COLORTERM=truecolor
+wait_for "TRYK PÅ EN TAST" 24
+screen_sgr | sed -n 24p | grep -q $'\e\\[38;2;85;255;255mTRYK' || fail "truecolour prompt"
+screen_sgr | grep -q $'\e\\[[0-9;]*48;2;0;0;170m' || fail "truecolour blue background"
+keys Space
+wait_for "Afslut" 3
+screen_sgr | sed -n 1p | grep -q $'^\e\\[38;2;170;170;170m\e\\[48;2;170;0;0mBREKO' || fail "truecolour title bar: $(screen_sgr | sed -n 1p | cat -v)"
+
+start_breko tmux-256color --env NO_COLOR=1
+wait_for "TRYK PÅ EN TAST" 24
+if screen_sgr | grep -qE $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|38;|48;)'; then
+  fail "colours despite NO_COLOR"
+fi
+keys Space
+wait_for "Afslut" 3
+# Monochrome scheme: the title bar 0 on 7, shown as reverse video; the name 15 on 0 as bold.
+screen_sgr | sed -n 1p | grep -q $'^\e\\[7mBREKO' || fail "monochrome title bar: $(screen_sgr | sed -n 1p | cat -v)"
+screen_sgr | sed -n 1p | grep -qE $'\e\\[([0-9;]*;)?1m(\e\\[[0-9;]*m)* HOVEDMENU ' || fail "monochrome menu title: $(screen_sgr | sed -n 1p | cat -v)"

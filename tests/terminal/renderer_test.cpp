@@ -1,0 +1,297 @@
+#include "platform/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp865.h"
+#include "platform/memory/memory_frontend.h"
+#include "support/screen_assert.h"
+
+namespace breko::terminal {
+namespace {
+
+using namespace breko::literals;
+
+// Just enough of a terminal to replay frames: cursor moves, clear, SGR colours, UTF-8 text,
+// no automatic margins. Each cell keeps its character and the colours it was written with.
+class VirtualTerminal {
+ public:
+  struct Attr {
+    std::string fg = "default", bg = "default";
+    bool bold = false, blink = false, reverse = false;
+    bool operator==(const Attr&) const = default;
+  };
+  struct VCell {
+    char32_t ch = U' ';
+    Attr attr;
+  };
+
+  void apply(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      if (bytes[i] == '\x1b') {
+        i = escape(bytes, i);
+        continue;
+      }
+      if (bytes[i] == '\a') {
+        ++bells;
+        ++i;
+        continue;
+      }
+      const auto c = cp865::decode_utf8(bytes, i);
+      ASSERT_TRUE(c.has_value());
+      at(x_, y_) = {*c, attr_};
+      if (x_ < kColumns - 1) ++x_;
+    }
+  }
+
+  std::string row(int y) const {
+    std::string s;
+    for (int x = 0; x < kColumns; ++x)
+      cp865::append_utf8(s, cells_[static_cast<std::size_t>(y * kColumns + x)].ch);
+    return s;
+  }
+  const VCell& cell(int x, int y) const {
+    return cells_[static_cast<std::size_t>(y * kColumns + x)];
+  }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  bool cursor_visible = true;
+  bool block_cursor = false;
+  int bells = 0;
+
+ private:
+  VCell& at(int x, int y) { return cells_[static_cast<std::size_t>(y * kColumns + x)]; }
+
+  std::size_t escape(const std::string& b, std::size_t i) {
+    EXPECT_LT(i + 1, b.size());
+    if (b[i + 1] != '[') return i + 2;
+    std::size_t j = i + 2;
+    std::string params;
+    while (j < b.size() && (b[j] < 0x40 || b[j] > 0x7E)) params += b[j++];
+    const char final = b[j];
+    if (final == 'H') {
+      const auto semi = params.find(';');
+      y_ = params.empty() ? 0 : std::stoi(params.substr(0, semi)) - 1;
+      x_ = semi == std::string::npos ? 0 : std::stoi(params.substr(semi + 1)) - 1;
+    } else if (final == 'J' && params == "2") {
+      cells_.fill(VCell{U' ', attr_});
+    } else if (final == 'm') {
+      sgr(params);
+    } else if (params == "?25" && final == 'l') {
+      cursor_visible = false;
+    } else if (params == "?25" && final == 'h') {
+      cursor_visible = true;
+    } else if (params == "2 " && final == 'q') {
+      block_cursor = true;
+    }
+    return j + 1;
+  }
+
+  void sgr(const std::string& params) {
+    std::vector<int> p;
+    std::size_t pos = 0;
+    while (pos <= params.size()) {
+      const auto end = std::min(params.find(';', pos), params.size());
+      p.push_back(end == pos ? 0 : std::stoi(params.substr(pos, end - pos)));
+      pos = end + 1;
+    }
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const int v = p[k];
+      if (v == 0)
+        attr_ = {};
+      else if (v == 1)
+        attr_.bold = true;
+      else if (v == 5)
+        attr_.blink = true;
+      else if (v == 7)
+        attr_.reverse = true;
+      else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+        attr_.fg = "ansi" + std::to_string(v >= 90 ? v - 82 : v - 30);
+      else if (v >= 40 && v <= 47)
+        attr_.bg = "ansi" + std::to_string(v - 40);
+      else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+        (v == 38 ? attr_.fg : attr_.bg) = std::to_string(p[k + 2]) + "," +
+                                          std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]);
+        k += 4;
+      }
+    }
+  }
+
+  std::array<VCell, kColumns * kRows> cells_{};
+  Attr attr_;
+  int x_ = 0, y_ = 0;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void present() { term.apply(renderer.frame(console.screen())); }
+  void expect_terminal_shows_console() {
+    for (int y = 0; y < kRows; ++y)
+      EXPECT_EQ(term.row(y), testing::row_text(console, y + 1)) << "row " << y + 1;
+  }
+
+  MemoryFrontend frontend;
+  Console console{frontend};
+  Renderer renderer{ansi_strings(), ColourMode::kAnsi16};
+  VirtualTerminal term;
+};
+
+TEST_F(RendererTest, TheFirstFrameDrawsEverythingLaterOnesOnlyWhatChanged) {
+  console.console_write("Hej med dig"_cp);
+  const std::string first = renderer.frame(console.screen());
+  term.apply(first);
+  expect_terminal_shows_console();
+  EXPECT_EQ(renderer.frame(console.screen()), "");  // nothing changed
+  console.console_goto(40, 12);
+  console.console_write("æ"_cp);
+  const std::string second = renderer.frame(console.screen());
+  EXPECT_EQ(second.find("Hej"), std::string::npos) << "only the changed cell and the cursor";
+  EXPECT_NE(second.find("\x1b[12;40H"), std::string::npos);
+  term.apply(second);
+  expect_terminal_shows_console();
+}
+
+TEST_F(RendererTest, ManyChangesAcrossFramesKeepTheTerminalEqualToTheGrid) {
+  present();
+  for (int round = 0; round < 30; ++round) {
+    console.console_foreground(round % 16);
+    console.console_background(round % 8);
+    console.console_goto(1 + (round * 7) % 80, 1 + (round * 3) % 25);
+    console.console_write("BREKO ═╦║ ½ "_cp);
+    if (round % 7 == 0) {
+      console.console_window(10, 10, 30, 14);
+      console.console_clear();
+      console.console_window(1, 1, 80, 25);
+    }
+    present();
+    expect_terminal_shows_console();
+  }
+}
+
+TEST_F(RendererTest, ColoursAreTheVgaPaletteInTrueColour) {
+  Renderer truecolour(ansi_strings(), ColourMode::kTrueColour);
+  console.console_foreground(14);
+  console.console_background(1);
+  console.console_write("x");
+  term.apply(truecolour.frame(console.screen()));
+  EXPECT_EQ(term.cell(0, 0).attr.fg, "255,255,85");
+  EXPECT_EQ(term.cell(0, 0).attr.bg, "0,0,170");
+  EXPECT_EQ(term.cell(1, 0).attr.fg, "170,170,170");  // 7 on 0
+  EXPECT_EQ(term.cell(1, 0).attr.bg, "0,0,0");
+}
+
+TEST_F(RendererTest, AnsiColoursFollowThePcOrder) {
+  console.console_foreground(14);  // yellow: ANSI 3, bright
+  console.console_background(1);   // blue: ANSI 4
+  console.console_write("x");
+  console.console_foreground(4);  // red: ANSI 1
+  console.console_background(6);  // brown: ANSI 3
+  console.console_write("y");
+  present();
+  EXPECT_EQ(term.cell(0, 0).attr.fg, "ansi11");
+  EXPECT_EQ(term.cell(0, 0).attr.bg, "ansi4");
+  EXPECT_EQ(term.cell(1, 0).attr.fg, "ansi1");
+  EXPECT_EQ(term.cell(1, 0).attr.bg, "ansi3");
+
+  Renderer eight(ansi_strings(), ColourMode::kAnsi8);
+  VirtualTerminal t8;
+  t8.apply(eight.frame(console.screen()));
+  EXPECT_EQ(t8.cell(0, 0).attr.fg, "ansi3");
+  EXPECT_TRUE(t8.cell(0, 0).attr.bold);  // bright as bold where only 8 colours exist
+  EXPECT_FALSE(t8.cell(1, 0).attr.bold);
+}
+
+TEST_F(RendererTest, MonochromeUsesReverseBoldAndHidesEqualColours) {
+  Renderer mono(ansi_strings(), ColourMode::kMonochrome);
+  console.console_foreground(0);
+  console.console_background(7);
+  console.console_write("r");
+  console.console_foreground(15);
+  console.console_background(0);
+  console.console_write("b");
+  console.console_foreground(0);
+  console.console_write("h");  // 0 on 0: not seen on a monochrome display
+  term.apply(mono.frame(console.screen()));
+  EXPECT_TRUE(term.cell(0, 0).attr.reverse);
+  EXPECT_EQ(term.cell(0, 0).attr.fg, "default");
+  EXPECT_TRUE(term.cell(1, 0).attr.bold);
+  EXPECT_EQ(term.row(0).substr(0, 3), "rb ");
+}
+
+TEST_F(RendererTest, BlinkingCellsBlink) {
+  console.console_foreground(0x8F);
+  console.console_write("!");
+  present();
+  EXPECT_TRUE(term.cell(0, 0).attr.blink);
+}
+
+TEST_F(RendererTest, ARedefinedGlyphRedrawsEveryCellShowingItsCode) {
+  console.console_goto(5, 3);
+  console.console_write("\xE0\xE0");
+  present();
+  EXPECT_EQ(term.row(2).substr(4, 4), "αα");
+  GlyphBitmap strip{};
+  strip[3] = 0xFFFF;
+  console.set_glyph(0xE0, strip);
+  const std::string frame = renderer.frame(console.screen());
+  term.apply(frame);
+  EXPECT_EQ(term.row(2).substr(4, 6), "⢈⢈") << "the cells did not change, their glyph did";
+  console.set_glyph(0xE0, GlyphBitmap{});  // the host's glyph back
+  present();
+  EXPECT_EQ(term.row(2).substr(4, 4), "αα");
+}
+
+TEST_F(RendererTest, TheCursorIsABlockWhereTheConsoleHasItOrHidden) {
+  console.console_goto(10, 5);
+  present();
+  EXPECT_TRUE(term.cursor_visible);
+  EXPECT_TRUE(term.block_cursor);
+  EXPECT_EQ(term.x(), 9);
+  EXPECT_EQ(term.y(), 4);
+  console.console_cursor(false);
+  present();
+  EXPECT_FALSE(term.cursor_visible);
+  console.console_write("abc");  // drawing while hidden does not show it
+  present();
+  EXPECT_FALSE(term.cursor_visible);
+  console.console_cursor(true);
+  present();
+  EXPECT_TRUE(term.cursor_visible);
+  EXPECT_EQ(term.x(), 12);
+}
+
+TEST_F(RendererTest, ATooSmallTerminalGetsAMessageAndTheScreenComesBackAfterwards) {
+  console.console_write("Edit");
+  present();
+  const std::string message = renderer.too_small(30, 10);
+  term.apply(message);
+  EXPECT_FALSE(term.cursor_visible);
+  std::string text;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 30; x < kColumns; ++x)
+      EXPECT_EQ(term.cell(x, y).ch, U' ') << "beyond the width, row " << y;
+    const std::string row = term.row(y);
+    text += row.substr(0, row.find_last_not_of(' ') + 1) + " ";
+  }
+  EXPECT_NE(text.find("Vinduet er for lille til BREKO."), std::string::npos) << text;
+  EXPECT_NE(text.find("mindst 80 x 25 tegn, nu er det 30 x 10."), std::string::npos) << text;
+  EXPECT_TRUE(renderer.changed(console.screen()));
+  present();
+  expect_terminal_shows_console();
+}
+
+TEST_F(RendererTest, TextLinesKeepTheRowsUpToTheCursor) {
+  console.console_write("\r\nBREKO afsluttet\r\n\r\n\r\n"_cp);
+  renderer.frame(console.screen());
+  EXPECT_EQ(renderer.text_lines(console.screen()), "\nBREKO afsluttet\n\n\n");
+  console.console_goto(1, 20);
+  console.console_write("æ"_cp);
+  EXPECT_EQ(renderer.text_lines(console.screen()).substr(0, 17), "\nBREKO afsluttet\n");
+  EXPECT_EQ(renderer.text_lines(console.screen()).back(), '\n');
+}
+
+}  // namespace
+}  // namespace breko::terminal

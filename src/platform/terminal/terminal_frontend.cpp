@@ -221,8 +221,10 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
 }
 
 void TerminalFrontend::poll(Console& console) {
-  // Run calls this once per machine instruction: one clock read, and a look at the terminal
-  // at most every millisecond.
+  // Run calls this once per machine instruction: a clock read every 32nd call, and a look at
+  // the terminal at most every millisecond.
+  if (++polls_since_clock_ < kPollsPerClockRead) return;
+  polls_since_clock_ = 0;
   const Clock::time_point now = Clock::now();
   if (now < next_look_) return;
   next_look_ = now + kLookInterval;

@@ -24,6 +24,7 @@ class TerminalFrontend : public Frontend {
   // runs without waiting.
   static constexpr std::chrono::microseconds kLookInterval{1000};
   static constexpr std::chrono::microseconds kFrameInterval{16667};
+  static constexpr unsigned kPollsPerClockRead = 32;
 
   // Opens the terminal on standard input and output; nothing, with `error` set, when they are
   // not a terminal that can show the screen.
@@ -60,6 +61,9 @@ class TerminalFrontend : public Frontend {
   KeyDecoder decoder_;
   std::vector<DecodedKey> keys_;
   Clock::time_point next_look_{};
+  // Polls since the clock was last read: during Run reading it on every instruction would cost
+  // a fifth of the time, and a few dozen instructions take well under a millisecond.
+  unsigned polls_since_clock_ = 0;
   Clock::time_point next_frame_{};
   int cols_ = 0;  // the terminal's size as last seen; the first frame looks
   int rows_ = 0;

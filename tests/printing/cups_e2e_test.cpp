@@ -20,6 +20,9 @@ class CupsListing : public ProgramTest {
  protected:
   void SetUp() override {
     if (!PrivateCups::scheduler()) GTEST_SKIP() << "cupsd is not installed (package cups-daemon)";
+    if (!PrivateCups::filters_reachable())
+      GTEST_SKIP() << "the print filters cannot be reached by the user lp (a directory above "
+                      "/usr/lib/cups/filter is not searchable by others)";
     ASSERT_TRUE(cups.start()) << cups.error;
     cups_printer = std::make_unique<CupsPrinter>(cups.socket());
     start();

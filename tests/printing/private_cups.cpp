@@ -268,4 +268,14 @@ std::string PrivateCups::log() const {
   return read_file(dir_ + "/log/error_log") + read_file(dir_ + "/log/cupsd.out");
 }
 
+bool PrivateCups::filters_reachable() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::path dir = "/usr/lib/cups/filter";; dir = dir.parent_path()) {
+    const fs::file_status st = fs::status(dir, ec);
+    if (ec || (st.permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+    if (dir == dir.root_path()) return true;
+  }
+}
+
 }  // namespace breko::testing

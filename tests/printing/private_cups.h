@@ -16,6 +16,10 @@ class PrivateCups {
  public:
   // The scheduler's executable, or nothing when CUPS is not installed.
   static std::optional<std::string> scheduler();
+  // Whether the filters can be started by the unprivileged user the scheduler runs them as:
+  // every directory above them must be searchable by others. Not so in a chroot whose root
+  // directory was made private (mode 0700).
+  static bool filters_reachable();
 
   // Makes the directory and its configuration; start() runs the scheduler.
   PrivateCups();

@@ -6,12 +6,16 @@
 //   breko --window      the window
 //   breko --help | --version
 //
-// Batch commands ("breko asm FILE", "breko run FILE") will be further kinds of Invocation.
+//   breko asm FILE, breko run FILE ...   batch mode without a screen (src/batch/)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include <iostream>
+#include <vector>
+
+#include "batch/batch.h"
 #include "frame/entry.h"
 #include "platform/console.h"
 #include "platform/cp865.h"
@@ -66,6 +70,8 @@ void print_utf8(std::FILE* to, std::string_view cp865_text) {
 void print_help() {
   print_utf8(stdout,
              "Brug: breko [--terminal | --window]\n"
+             "      breko asm FIL\n"
+             "      breko run FIL [--max-steps N]   (se 'breko run --help')\n"
              "      breko --help | --version\n"
              "\n"
              "BREKO: skriv, assembler og kør programmer til en lille binær maskine.\n"
@@ -101,6 +107,12 @@ void print_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The batch commands work on files and the standard streams: no frontend is ever opened.
+  if (argc >= 2 && breko::is_batch_command(argv[1])) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    breko::HostFileSystem files;
+    return breko::batch_main(args, std::cin, std::cout, std::cerr, files);
+  }
   const Invocation inv = parse_arguments(argc, argv);
   switch (inv.kind) {
     case Invocation::Kind::kHelp:

@@ -93,7 +93,8 @@ void reopen_dialog(Program& p) {
   show_exit_help(p, kLoadCommand);
 }
 
-void report_read_problem(Program& p, std::string_view text2, std::string_view text3) {
+void report_read_problem(Program& p, ReadProblem problem) {
+  const auto [text2, text3] = read_problem_text(problem);
   clear_help_line(p);
   clear_status(p);
   show_error_box(p, text2, text3, " Tryk på ESC "_cp);
@@ -114,13 +115,13 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
   full_screen_window(p);
   file.close();  // nothing more comes from it: how it closes cannot change what was read
   if (read.read_error) {
-    report_read_problem(p, "Fejl under læsning"_cp, "af fil");
+    report_read_problem(p, ReadProblem::kReadError);
     return false;
   }
   p.CurrentFileName = remembered_file_name(path);
   clear_status(p);
-  if (read.too_long) report_read_problem(p, "Filen er for lang. Alt", "efter linie 200 ignoreret.");
-  if (read.long_lines) report_read_problem(p, "Lange linier i filen er", "ikke fuldt indlæst"_cp);
+  if (read.too_long) report_read_problem(p, ReadProblem::kTooLong);
+  if (read.long_lines) report_read_problem(p, ReadProblem::kLongLines);
   return true;
 }
 
@@ -165,13 +166,12 @@ void load_command(Program& p) {
       reopen_dialog(p);
     } else if (a.error == kDosFileNotFound || a.error == kDosPathNotFound) {
       if (a.error == kDosFileNotFound) clear_help_line(p);
-      show_error_box(p, a.error == kDosFileNotFound ? "Fil findes ikke" : "Katalogsti findes ikke",
-                     " Tryk på ESC "_cp, "");
+      show_error_box(p, open_error_text(a.error), " Tryk på ESC "_cp, "");
       close_list_dialog(p);
       reopen_dialog(p);
     } else {
       clear_help_line(p);
-      show_error_box(p, "Fejl i filnavn", " Tryk på ESC "_cp, "");
+      show_error_box(p, open_error_text(a.error), " Tryk på ESC "_cp, "");
       close_message_box(p);
       // A name chosen from the list leaves the list box to clear as well.
       if (a.listed) {

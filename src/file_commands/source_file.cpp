@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "files/file_names.h"
+#include "platform/cp865.h"
 #include "platform/dos_path.h"
 
 namespace breko {
+
+using namespace breko::literals;
 
 namespace {
 // How much of one line is read: enough to tell a long line from one of 22 characters.
@@ -36,6 +39,29 @@ SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView
   result.too_long = n > kLastLineIndex;
   if (n >= 0) text.set_last_line(std::min(kLastLineIndex, n));
   return result;
+}
+
+std::string_view open_error_text(int dos_error) {
+  switch (dos_error) {
+    case kDosFileNotFound:
+      return "Fil findes ikke";
+    case kDosPathNotFound:
+      return "Katalogsti findes ikke";
+    default:
+      return "Fejl i filnavn";
+  }
+}
+
+std::array<std::string_view, 2> read_problem_text(ReadProblem problem) {
+  switch (problem) {
+    case ReadProblem::kReadError:
+      return {"Fejl under læsning"_cp, "af fil"};
+    case ReadProblem::kTooLong:
+      return {"Filen er for lang. Alt", "efter linie 200 ignoreret."};
+    case ReadProblem::kLongLines:
+      break;
+  }
+  return {"Lange linier i filen er", "ikke fuldt indlæst"_cp};
 }
 
 std::string remembered_file_name(std::string_view path) {

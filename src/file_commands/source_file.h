@@ -2,6 +2,7 @@
 // drawing. A file holds lines 0..last_line of the SourceText, 22 characters and CR LF each.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ struct SourceReadResult {
 // Replaces the text (and resets the view) with the file's lines, each cut or padded to 22
 // characters. An empty file gives the cleared text of one blank line.
 SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView& view);
+
+// What Load says when a file does not open: the file system's numbers 2 and 3 have texts of
+// their own, every other number is a fault in the name.
+std::string_view open_error_text(int dos_error);
+
+enum class ReadProblem { kReadError, kTooLong, kLongLines };
+// The two lines of text Load shows for a problem met while reading.
+std::array<std::string_view, 2> read_problem_text(ReadProblem problem);
 
 // The name a saved or loaded file is remembered by: its base name and extension without the
 // directory, and without the extension when that is the second one, ".BRC".

@@ -1,6 +1,7 @@
 #include "machine/display.h"
 
 #include "frame/screen.h"
+#include "machine/word_format.h"
 #include "platform/cp865.h"
 
 namespace breko {
@@ -15,18 +16,9 @@ void write_value(Program& p, std::int32_t v) {
     case DisplayMode::kBin:
       write_binary16(p, v);
       return;
-    case DisplayMode::kSymb: {
-      const int col = c.console_col();
-      const int row = c.console_row();
-      c.console_write(p.MemoryBlank);
-      int code = static_cast<int>(static_cast<std::uint32_t>(v) >> 8);
-      if (code > HighestCode) code = 13;
-      c.console_goto(col + 2, row);
-      c.console_write(Mnemonics[static_cast<std::size_t>(code)]);
-      c.console_goto(col + 7, row);
-      c.console_write_number(v & p.display.operand_mask, 3);
+    case DisplayMode::kSymb:
+      c.console_write(format_symbolic(v, p.display.operand_mask));
       return;
-    }
     case DisplayMode::kDec:
       c.console_write_number(wrap16(v), 10);
       return;

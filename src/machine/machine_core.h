@@ -60,6 +60,10 @@ enum class Effect {
   kJump,            // P := operand (HOP, or HNUL/HNEG taken)
 };
 
+// The output line of a division by zero, on the output screen and wherever else a run's output
+// goes.
+inline constexpr std::string_view kDivisionByZeroLine = "DIV. MED 0";
+
 struct StepResult {
   int code;
   int operand;

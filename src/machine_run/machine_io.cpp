@@ -7,6 +7,7 @@
 #include "frame/help_boxes.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "machine/machine_core.h"
 #include "platform/cp865.h"
 #include "platform/keys.h"
 
@@ -69,7 +70,7 @@ void output_value(Program& p, std::int32_t v) {
 
 void output_division_by_zero(Program& p) {
   OutputLine line;
-  line.append("DIV. MED 0");
+  line.append(kDivisionByZeroLine);
   add_output_line(p, line);
 }
 
@@ -116,8 +117,7 @@ bool input_number(Program& p, std::int32_t& cell) {
     } else if (starts_number(k)) {
       const NumberReading r = edit_number(p, field_column, row, k, text);
       outcome = r.outcome;
-      if (outcome == InputOutcome::kAccepted) cell = r.value;
-      if (outcome == InputOutcome::kOutOfRange) cell = wrap16(r.value);
+      cell = stored_value(r);
       waiting = false;
     } else if (k == key::kEnter || k == key::kSpace || k == key::kBackspace) {
       beep(p);

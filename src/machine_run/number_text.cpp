@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/machine_core.h"
+
 namespace breko {
 
 NumberReading read_number_text(std::string_view text) {
@@ -23,6 +25,19 @@ NumberReading read_number_text(std::string_view text) {
   const bool in_range = value >= -32768 && value <= 32767;
   return {in_range ? InputOutcome::kAccepted : InputOutcome::kOutOfRange,
           static_cast<std::int32_t>(value)};
+}
+
+std::int32_t stored_value(const NumberReading& reading) {
+  switch (reading.outcome) {
+    case InputOutcome::kAccepted:
+      return reading.value;
+    case InputOutcome::kOutOfRange:
+      return wrap16(reading.value);
+    case InputOutcome::kCancelled:
+    case InputOutcome::kNotANumber:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace breko

@@ -21,4 +21,8 @@ struct NumberReading {
 // it lies in -32768..32767, else out of range. Anything else is not a number.
 NumberReading read_number_text(std::string_view text);
 
+// What IND leaves in its cell after the field: the number, wrapped into -32768..32767 when out
+// of range; 0 for a text that is no number and for a cancelled field.
+std::int32_t stored_value(const NumberReading& reading);
+
 }  // namespace breko

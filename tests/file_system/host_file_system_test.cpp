@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "platform/cp865.h"
+#include "support/file_size_limit.h"
 #include "platform/file_system.h"
 
 namespace breko {
 namespace {
 
 using namespace breko::literals;
+using breko::testing::FileSizeLimit;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t kListMask = 55;    // what the file list searches with
@@ -370,7 +372,7 @@ TEST_F(HostFileSystemText, ReadsLinesWithEveryLineEnd) {
       {std::string("\x91\x9B\x86\0\t", 5) + "\r\n", {std::string("\x91\x9B\x86\0\t", 5)}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(read_all(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(read_all(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
 }
 
 TEST_F(HostFileSystemText, LongLinesAreCutAndTheirRestSkipped) {
@@ -457,27 +459,6 @@ TEST_F(HostFileSystemText, AReadErrorIsReportedOnceAndEndsTheFile) {
   EXPECT_EQ(reader->close(), kDosOk);
 }
 
-// Lets a file grow to `bytes` only; writing past that fails instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(HostFileSystemText, EachLineReportsWhetherItWasWritten) {
   HostFileSystem files(root);

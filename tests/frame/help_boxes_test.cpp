@@ -81,3 +81,28 @@ TEST_F(HelpBoxes, EditorHelpTwiceRestoresTheCoveredPanelsInEveryMode) {
 
 }  // namespace
 }  // namespace breko::testing
+
+namespace breko::testing {
+namespace {
+
+class InstructionBoxAndMenu : public HelpBoxes {};
+
+TEST_F(InstructionBoxAndMenu, FileClosesTheBoxFirst) {
+  draw_menu(p);
+  frontend.script(F1, "f");
+  run_main_loop();
+  EXPECT_FALSE(p.InstructionHelpShown);
+  EXPECT_EQ(p.CurrentMenu, kFileMenu);
+  EXPECT_EQ(row_text(console, 6, 1, 22), "L0 ADD Y              ");
+}
+
+TEST_F(InstructionBoxAndMenu, TheAssemblerMenuAndSteprunLeaveItOpen) {
+  draw_menu(p);
+  frontend.script(F1, "b", Esc, "s", Esc);  // Steprun, left before its first step
+  run_main_loop();
+  EXPECT_TRUE(p.InstructionHelpShown);
+  EXPECT_EQ(row_text(console, 6, 3, 21), "┌──Instruktioner──┐");
+}
+
+}  // namespace
+}  // namespace breko::testing

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev ncurses-term locales tmux gzip
-          libcups2-dev cups-daemon cups-client cups-core-drivers)
+          libcups2-dev cups-daemon cups-client cups-core-drivers
+          libsdl2-dev console-setup-linux zlib1g-dev xvfb xfonts-base xdotool x11-xkb-utils
+          imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

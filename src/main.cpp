@@ -7,12 +7,15 @@
 //   breko --help | --version
 //
 //   breko asm FILE, breko run FILE ...   batch mode without a screen (src/batch/)
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "batch/batch.h"
@@ -23,6 +26,8 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/window/vga_font.h"
+#include "platform/window/window_frontend.h"
 
 namespace {
 
@@ -84,6 +89,21 @@ void print_help() {
              "Uden tilvalg bruges et vindue, når der er en grafisk skærm, ellers terminalen.\n"_cp);
 }
 
+// The program on an open frontend whose console holds the VGA font; `close` restores what the
+// frontend took over before the process ends.
+[[noreturn]] void run_on(breko::Console& console, std::uint8_t display_kind,
+                         const std::function<void()>& close) {
+  breko::ConsoleHost host(console, display_kind);
+  host.on_end = [&close](int code) {
+    close();
+    std::exit(code);
+  };
+  breko::HostFileSystem files;
+  breko::CupsPrinter printer;
+  host.on_release_printer = [&printer] { printer.finish(); };
+  breko::run_breko(console, host, files, printer);
+}
+
 [[noreturn]] void run_on_terminal() {
   std::string error;
   auto frontend = breko::terminal::TerminalFrontend::open(error);
@@ -92,16 +112,23 @@ void print_help() {
     std::exit(kExitUsage);
   }
   breko::Console console(*frontend);
+  // The glyphs the program saves and gives back are the real ones; the terminal shows a code
+  // with a stand-in only once its glyph differs from these.
+  breko::install_vga_font(console);
   frontend->set_original_glyphs(console);
-  breko::ConsoleHost host(console, frontend->display_kind());
-  host.on_end = [&](int code) {
-    frontend->close(console.screen());
-    std::exit(code);
-  };
-  breko::HostFileSystem files;
-  breko::CupsPrinter printer;
-  host.on_release_printer = [&printer] { printer.finish(); };
-  breko::run_breko(console, host, files, printer);
+  run_on(console, frontend->display_kind(), [&] { frontend->close(console.screen()); });
+}
+
+[[noreturn]] void run_on_window(std::unique_ptr<breko::window::WindowFrontend> frontend) {
+  breko::Console console(*frontend);
+  breko::install_vga_font(console);
+  run_on(console, frontend->display_kind(), [&] { frontend->close(); });
+}
+
+bool graphical_display() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
 }  // namespace
@@ -128,11 +155,14 @@ int main(int argc, char** argv) {
     case Invocation::Kind::kInteractive:
       break;
   }
-  if (inv.frontend == FrontendChoice::kWindow) {
-    print_utf8(stderr, "breko: vinduet er ikke bygget ind i denne udgave; brug --terminal.\n"_cp);
-    return kExitUsage;
+  if (inv.frontend == FrontendChoice::kWindow ||
+      (inv.frontend == FrontendChoice::kAutomatic && graphical_display())) {
+    std::string error;
+    if (auto window = breko::window::WindowFrontend::open(error)) run_on_window(std::move(window));
+    if (inv.frontend == FrontendChoice::kWindow) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kExitUsage;
+    }
   }
-  // The automatic choice takes the window first once there is one to open; until then it is
-  // the terminal.
   run_on_terminal();
 }

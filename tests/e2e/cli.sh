@@ -12,13 +12,13 @@ grep -qE "^BREKO [0-9]+\.[0-9]+\.[0-9]+$" <<<"$out" || fail "--version: $out"
 expect_status() {  # expect_status STATUS STDERR_TEXT ARGS...
   local want=$1 text=$2 status=0
   shift 2
-  "$breko" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY "$breko" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
   expect_eq "status of breko $*" "$status" "$want"
   grep -qF -- "$text" "$work/err" || fail "breko $*: stderr '$(cat "$work/err")' lacks '$text'"
 }
 expect_status 2 "ukendt tilvalg: --bogus" --bogus
 expect_status 2 "for mange argumenter" --terminal --window
-expect_status 2 "vinduet er ikke bygget ind" --window
+expect_status 2 "BREKO kan ikke åbne et vindue" --window
 expect_status 2 "BREKO skal startes i en terminal." --terminal
 expect_status 2 "BREKO skal startes i en terminal."
 

@@ -1,0 +1,285 @@
+#include "platform/window/window_frontend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/cp865.h"
+#include "platform/keys.h"
+#include "platform/window/key_map.h"
+#include "platform/window/vga_font.h"
+
+namespace breko::window {
+
+using namespace breko::literals;
+
+namespace {
+
+// Room left for the window's frame and title bar when choosing the first size.
+constexpr int kDecorationAllowance = 64;
+
+// The bell: the PC speaker's tone (1193180 Hz / 1331) as a square wave, briefly.
+constexpr int kBellRate = 22050;
+constexpr int kBellHz = 896;
+constexpr int kBellSamples = kBellRate * 3 / 20;  // 0.15 s
+constexpr std::int16_t kBellLevel = 3000;
+
+std::vector<std::int16_t> bell_samples() {
+  std::vector<std::int16_t> s(kBellSamples);
+  for (int i = 0; i < kBellSamples; ++i)
+    s[static_cast<std::size_t>(i)] = ((i * 2 * kBellHz / kBellRate) % 2) ? kBellLevel : -kBellLevel;
+  return s;
+}
+
+int first_scale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / kPixelWidth, (usable.h - kDecorationAllowance) / kPixelHeight));
+}
+
+// What the program says when the window cannot be had, with SDL's reason.
+std::string cannot_open() { return cp865::to_utf8("BREKO kan ikke åbne et vindue: "_cp) + SDL_GetError(); }
+
+// Whether the renderer just made draws with OpenGL on the CPU (Mesa's llvmpipe or softpipe, as
+// on a virtual machine or a virtual X server).
+bool drawn_by_cpu_gl() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return false;
+  using GetString = const unsigned char*(SDLCALL*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (name == nullptr) return false;
+  const std::string_view n(name);
+  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (n.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
+  // SDL would turn SIGINT and SIGTERM into a quit event, which here means ESC: a program that
+  // is told to end by a signal must end.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = cannot_open();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<WindowFrontend> f(new WindowFrontend());
+  f->open_ = true;  // from here on the destructor undoes SDL_Init
+  // No vsync: Run must not wait for the screen; frames are paced here.
+  const bool accelerated = f->create_window(SDL_RENDERER_ACCELERATED, error);
+  if (!accelerated || drawn_by_cpu_gl()) {
+    // Then SDL's own renderer, straight onto the window system's framebuffer: without a GPU
+    // it costs a tenth of what a CPU-drawn GL frame does.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!f->create_window(SDL_RENDERER_SOFTWARE, error)) return nullptr;
+  }
+  SDL_RenderSetLogicalSize(f->renderer_sdl_.get(), kPixelWidth, kPixelHeight);
+  SDL_RenderSetIntegerScale(f->renderer_sdl_.get(), SDL_TRUE);
+  if (!f->create_texture(error)) return nullptr;
+  SDL_ShowWindow(f->window_.get());
+  SDL_StartTextInput();
+  f->epoch_ = Clock::now();
+  return f;
+}
+
+bool WindowFrontend::create_window(Uint32 renderer_flags, std::string& error) {
+  texture_.reset();
+  renderer_sdl_.reset();
+  window_.reset();
+  const int scale = first_scale();
+  // Hidden until its renderer is settled: a window may be made twice.
+  window_.reset(SDL_CreateWindow("BREKO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * scale,
+                                 kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  if (window_) {
+    SDL_SetWindowMinimumSize(window_.get(), kPixelWidth, kPixelHeight);
+    renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, renderer_flags));
+  }
+  if (!renderer_sdl_) error = cannot_open();
+  return renderer_sdl_ != nullptr;
+}
+
+bool WindowFrontend::create_texture(std::string& error) {
+  texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kPixelWidth, kPixelHeight));
+  if (!texture_) {
+    error = cannot_open();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  renderer_.invalidate();
+  needs_present_ = true;
+  return true;
+}
+
+WindowFrontend::~WindowFrontend() { close(); }
+
+void WindowFrontend::install_font(Console& console) { install_vga_font(console); }
+
+void WindowFrontend::close() {
+  if (!open_) return;
+  open_ = false;
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  texture_.reset();
+  renderer_sdl_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+std::uint64_t WindowFrontend::frame_at(Clock::time_point t) const {
+  const auto since = std::chrono::duration_cast<std::chrono::microseconds>(t - epoch_).count();
+  return static_cast<std::uint64_t>(std::max<long long>(0, since)) * kFramesPerSecond / 1'000'000;
+}
+
+int WindowFrontend::wait_timeout_ms(Clock::time_point now) const {
+  if (!renderer_.animated()) return -1;  // nothing changes by itself: sleep until an event
+  const std::uint64_t next = next_phase_change(frame_at(now));
+  const auto at = epoch_ + std::chrono::microseconds(static_cast<long long>(next * 1'000'000 / kFramesPerSecond + 1));
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - now).count();
+  return static_cast<int>(std::clamp<long long>(left, 1, 1000));
+}
+
+void WindowFrontend::handle(Console& console, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      const KeyAction a = map_key_down(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+      drop_text_ = a.drop_text;
+      switch (a.kind) {
+        case KeyAction::Kind::kCode: console.push_key(a.value); break;
+        case KeyAction::Kind::kExtended: console.push_extended(a.value); break;
+        case KeyAction::Kind::kBreak: console.push_break(); break;
+        case KeyAction::Kind::kNone: break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (drop_text_) {
+        drop_text_ = false;
+        break;
+      }
+      for (const char ch : text_input_codes(e.text.text)) console.push_key(static_cast<std::uint8_t>(ch));
+      break;
+    case SDL_QUIT:
+      console.push_key(key::kEsc);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        console.push_key(key::kEsc);
+        drop_text_ = false;
+      } else {
+        needs_present_ = true;  // shown, uncovered, resized: the picture is drawn again
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      renderer_.invalidate();
+      needs_present_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET: {
+      std::string error;
+      create_texture(error);  // without a texture, frames are skipped until the next reset
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowFrontend::pump(Console& console) {
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(console, e);
+}
+
+void WindowFrontend::draw() {
+  SDL_Renderer* r = renderer_sdl_.get();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderCopy(r, texture_.get(), nullptr, nullptr);
+}
+
+void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
+  next_frame_ = now + kFrameInterval;
+  if (!texture_) return;
+  if (const auto rows = renderer_.render(screen, frame_at(now))) {
+    const SDL_Rect band{0, rows->first, kPixelWidth, rows->end - rows->first};
+    SDL_UpdateTexture(texture_.get(), &band, renderer_.pixels() + rows->first * kPixelWidth,
+                      CellRenderer::kPitchBytes);
+    needs_present_ = true;
+  }
+  if (!needs_present_) return;
+  needs_present_ = false;
+  draw();
+  SDL_RenderPresent(renderer_sdl_.get());
+}
+
+void WindowFrontend::poll(Console& console) {
+  // Run calls this once per machine instruction: one clock read, and a look at the events at
+  // most every millisecond.
+  const Clock::time_point now = Clock::now();
+  if (now < next_look_) return;
+  next_look_ = now + kLookInterval;
+  pump(console);
+  if (now >= next_frame_) present(console.screen(), now);
+}
+
+void WindowFrontend::wait(Console& console) {
+  present(console.screen(), Clock::now());
+  while (!console.has_pending_input()) {
+    const int timeout = wait_timeout_ms(Clock::now());
+    SDL_Event e;
+    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
+      handle(console, e);
+      pump(console);
+    }
+    present(console.screen(), Clock::now());
+  }
+}
+
+void WindowFrontend::bell() {
+  if (!audio_tried_) {
+    audio_tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = kBellRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+      bell_samples_ = bell_samples();
+    }
+  }
+  // A bell while one still sounds is not queued behind it: a burst of refused keys gives one tone.
+  if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) > 0) return;
+  SDL_QueueAudio(audio_, bell_samples_.data(), static_cast<Uint32>(bell_samples_.size() * sizeof(std::int16_t)));
+}
+
+std::vector<std::uint32_t> WindowFrontend::snapshot(int& width, int& height) {
+  SDL_GetRendererOutputSize(renderer_sdl_.get(), &width, &height);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  draw();
+  // The read covers the whole output, not the logical picture: switch the logical size off.
+  SDL_RenderSetLogicalSize(renderer_sdl_.get(), 0, 0);
+  SDL_RenderSetScale(renderer_sdl_.get(), 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_sdl_.get(), nullptr);
+  SDL_RenderReadPixels(renderer_sdl_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
+  SDL_RenderSetLogicalSize(renderer_sdl_.get(), kPixelWidth, kPixelHeight);
+  SDL_RenderSetIntegerScale(renderer_sdl_.get(), SDL_TRUE);
+  needs_present_ = true;
+  return out;
+}
+
+int WindowFrontend::scale() const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_sdl_.get(), &sx, &sy);
+  return static_cast<int>(std::lround(sx));
+}
+
+}  // namespace breko::window

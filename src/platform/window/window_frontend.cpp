@@ -70,6 +70,15 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  // Without a display SDL falls back to a driver that draws nowhere; a pupil would see nothing
+  // and wait for ever. Those drivers are for tests, which ask for them by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = cp865::to_utf8("BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"_cp);
+    SDL_Quit();
+    return nullptr;
+  }
   std::unique_ptr<WindowFrontend> f(new WindowFrontend());
   f->open_ = true;  // from here on the destructor undoes SDL_Init
   // No vsync: Run must not wait for the screen; frames are paced here.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -32,7 +34,7 @@ class WindowFrontendTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, render_driver);
     std::string error;
     frontend = WindowFrontend::open(error);
-    if (!frontend) GTEST_SKIP() << "SDL's offscreen video driver is not available: " << error;
+    ASSERT_TRUE(frontend) << "SDL's offscreen video driver did not open: " << error;
     console = std::make_unique<Console>(*frontend);
     WindowFrontend::install_font(*console);
     console->console_break_check(false);
@@ -195,9 +197,17 @@ TEST(WindowFrontendOpen, FailsCleanlyWithoutADisplay) {
   std::string error;
   EXPECT_EQ(WindowFrontend::open(error), nullptr);
   EXPECT_FALSE(error.empty());
+  // With no display and no driver asked for, SDL would fall back to one that draws nowhere.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  error.clear();
+  EXPECT_EQ(WindowFrontend::open(error), nullptr);
+  EXPECT_NE(error.find("ingen grafisk"), std::string::npos) << error;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   auto again = WindowFrontend::open(error);
-  if (!again) GTEST_SKIP() << error;
+  ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->display_kind(), 2);
 }
 

@@ -73,7 +73,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   // Without a display SDL falls back to a driver that draws nowhere; a pupil would see nothing
   // and wait for ever. Those drivers are for tests, which ask for them by name.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the environment
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
     error = cp865::to_utf8("BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"_cp);
     SDL_Quit();

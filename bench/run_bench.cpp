@@ -11,7 +11,7 @@
 #include "machine/machine_core.h"
 #include "platform/host.h"
 #include "platform/memory/memory_frontend.h"
-#include "bench_program.h"
+#include "support/memory_program.h"
 
 namespace breko {
 namespace {
@@ -45,7 +45,7 @@ void load(MachineState& m, const LoopProgram& program) {
 }
 
 // The program started up to its main screen on the in-memory console.
-struct StartedProgram : BenchProgram {
+struct StartedProgram : MemoryProgram {
   StartedProgram() { start(); }
 };
 

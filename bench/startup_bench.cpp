@@ -2,7 +2,7 @@
 // own share of the time a pupil waits after the title screen.
 #include <benchmark/benchmark.h>
 
-#include "bench_program.h"
+#include "support/memory_program.h"
 #include "frame/screen.h"
 
 namespace breko {
@@ -10,7 +10,7 @@ namespace {
 
 void BM_StartUpToMainScreen(benchmark::State& state) {
   for (auto _ : state) {
-    BenchProgram b;
+    MemoryProgram b;
     b.start();
     draw_menu(b.p);
     benchmark::DoNotOptimize(b.console.screen().version);

@@ -9,6 +9,13 @@ namespace breko {
 
 using namespace breko::literals;
 
+namespace {
+// Named rather than written where they are used: clang 14 crashes on a string variable
+// initialised straight from a _cp literal.
+constexpr std::string_view kUndefinedBefore = R"(Label/variabel ")"_cp;
+constexpr std::string_view kUndefinedAfter = R"(" er ikke defineret)"_cp;
+}  // namespace
+
 int SymbolTable::find_or_add_symbol(std::string_view name, AssemblyResult& result) {
   name = name.substr(0, kSignificantNameLength);
   for (int n = 1; n <= symbol_count_; ++n)
@@ -38,9 +45,9 @@ void SymbolTable::move_symbols_above(int t, int d) {
 void SymbolTable::report_undefined(AssemblyResult& result) const {
   for (int n = 1; n <= symbol_count_; ++n) {
     if (at(n).defined) continue;
-    std::string message(R"(Label/variabel ")"_cp);
+    std::string message(kUndefinedBefore);
     message += at(n).name();
-    message += R"(" er ikke defineret)"_cp;
+    message += kUndefinedAfter;
     raise_error(result, message);
   }
 }

@@ -109,7 +109,15 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
   p.console.console_goto(1, 4);
   p.console.console_clear_eol();
   write_at(p, 1, 4, "Loading");
-  const SourceReadResult read = read_source_text(file, p.text, p.view);
+  // The file is read aside and takes the editor's place only when it was read whole: a disk
+  // failing halfway must not cost the pupil the program in the editor.
+  SourceText read_text;
+  EditorView read_view;
+  const SourceReadResult read = read_source_text(file, read_text, read_view);
+  if (!read.read_error) {
+    p.text = read_text;
+    p.view = read_view;
+  }
   select_editor_area(p);
   redraw_editor_from(p, 0);
   full_screen_window(p);

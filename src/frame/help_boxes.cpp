@@ -13,6 +13,10 @@ using namespace breko::literals;
 
 namespace {
 
+// Named rather than written where it is used: clang 14 crashes on a string variable initialised
+// straight from a _cp literal.
+constexpr std::string_view kHelpSide = "│"_cp;
+
 void hide_instruction_help(Program& p) {
   const int col = p.console.console_col();
   const int row = p.console.console_row();
@@ -61,9 +65,9 @@ void show_instruction_help(Program& p) {
   write_at(p, 3, 7, "│                 │"_cp);
   for (int n = 0; n <= HighestCode; ++n) {
     const std::string_view name = Mnemonics[static_cast<std::size_t>(n)];
-    std::string line = std::string("│"_cp) + "    ";
+    std::string line = std::string(kHelpSide) + "    ";
     line += std::string(4 - name.size(), ' ') + std::string(name) + "   ";
-    line += (n < 10 ? " " : "") + std::to_string(n) + "    " + std::string("│"_cp);
+    line += (n < 10 ? " " : "") + std::to_string(n) + "    " + std::string(kHelpSide);
     write_at(p, 3, 8 + n, line);
   }
   write_at(p, 3, 21, "└─ F1:slet hjælp ─┘"_cp);

@@ -162,6 +162,9 @@ void dispatch(Program& p) {
       }
       break;
     case kFileMenu:
+      // The file dialogs and the list box cover the instruction help box and their closers do
+      // not draw it again; F1 may have opened it since the FILE menu was entered.
+      close_instruction_help(p);
       switch (item) {
         case 1: load_command(p); break;
         case 2: save_command(p); break;

@@ -71,7 +71,8 @@ TEST(FileNames, TheRememberedNameHasNoDirectoryAndNoSecondExtension) {
 }
 
 TEST(FileNames, OnlyAToZAreUpperCased) {
-  std::string text(" prog-æøå.brk~"_cp);
+  constexpr std::string_view kMixed = " prog-æøå.brk~"_cp;
+  std::string text(kMixed);
   upper_case_letters(text);
   EXPECT_EQ(text, " PROG-æøå.BRK~"_cp);
 }

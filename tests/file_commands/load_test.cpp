@@ -263,13 +263,15 @@ TEST_F(Load, EscOrAnEmptyNameEndsWithoutTouchingTheText) {
   EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
 }
 
-TEST_F(Load, AReadErrorKeepsWhatWasReadAndTheOldName) {
+TEST_F(Load, AReadErrorKeepsTheEditorsTextAndTheOldName) {
   tree.put("PROG.BRK", numbered(10));
   p.CurrentFileName = "OLD.BRK";
+  p.text.set_line_text(0, "MIT PROGRAM");
+  const SourceText before = p.text;
   files.fail(Op::kRead, 4, kDosReadFault);
   run(load_command, "prog", Enter, Esc);
   EXPECT_EQ(messages(), std::vector<std::string>{"Fejl under læsning | af fil"});
-  EXPECT_EQ(p.text.line_text(2), padded("L2"));
+  EXPECT_EQ(p.text, before) << "a half-read file does not replace the program";
   EXPECT_EQ(p.CurrentFileName, "OLD.BRK");
   EXPECT_EQ(p.CurrentMenu, kFileMenu);
   EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");

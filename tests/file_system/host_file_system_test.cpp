@@ -432,8 +432,9 @@ TEST_F(HostFileSystemText, CreatingEmptiesTheFileThatDiffersOnlyInCase) {
 
 TEST_F(HostFileSystemText, WhatIsWrittenReadsBack) {
   HostFileSystem files(root);
+  constexpr std::string_view kDanish = "; ÆØÅ æøå"_cp;
   const std::vector<std::string> lines = {"START: HENT X         ", std::string(22, ' '),
-                                          std::string("; ÆØÅ æøå"_cp)};
+                                          std::string(kDanish)};
   std::unique_ptr<TextWriter> writer;
   ASSERT_EQ(files.create_text_file("RT.BRK", writer), kDosOk);
   for (const auto& line : lines) EXPECT_EQ(writer->write_line(line), kDosOk);

@@ -85,7 +85,8 @@ TEST_F(Printing, TheFileNameEndsInColumn44UnlessItHas26CharactersOrMore) {
     std::string name;
     std::string header;
   };
-  const std::string lead = std::string("      BREKO  BINÆR"_cp);
+  constexpr std::string_view kLead = "      BREKO  BINÆR"_cp;
+  const std::string lead(kLead);
   const std::vector<Case> cases = {
       {"", lead + std::string(26, ' ')},
       {"A", lead + std::string(25, ' ') + "A"},

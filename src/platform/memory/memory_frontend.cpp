@@ -4,6 +4,15 @@
 
 namespace breko {
 
+void push_script_key(Console& console, const ScriptKey& k) {
+  if (k.is_break)
+    console.push_break();
+  else if (k.code == 0)
+    console.push_extended(k.scan);
+  else
+    console.push_key(k.code);
+}
+
 void MemoryFrontend::add(std::string_view utf8_text) {
   for (const char ch : cp865::from_utf8(utf8_text)) add(ScriptKey{static_cast<std::uint8_t>(ch)});
 }
@@ -18,12 +27,7 @@ void MemoryFrontend::deliver(Console& console) {
   script_.pop_front();
   polls_since_delivery_ = 0;
   idle_polls_ = 0;
-  if (k.is_break)
-    console.push_break();
-  else if (k.code == 0)
-    console.push_extended(k.scan);
-  else
-    console.push_key(k.code);
+  push_script_key(console, k);
 }
 
 void MemoryFrontend::poll(Console& console) {

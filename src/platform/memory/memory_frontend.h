@@ -53,6 +53,9 @@ inline constexpr ScriptKey CtrlBreak{0, 0, true};
 constexpr ScriptKey extended(std::uint8_t scan_code) { return {0, scan_code}; }
 constexpr ScriptKey code(std::uint8_t c) { return {c}; }
 
+// Hands one key to the console as the keyboard would: a break, an extended key, or a code.
+void push_script_key(Console& console, const ScriptKey& k);
+
 struct AfterPolls {
   long polls;
 };

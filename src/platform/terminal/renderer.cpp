@@ -152,10 +152,11 @@ std::string Renderer::frame(const Screen& screen) {
 }
 
 std::string Renderer::too_small(int cols, int rows) {
+  // Named first: clang 14 crashes on a string built straight from a CP865 literal.
+  constexpr std::string_view kTooSmall =
+      "Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp;
   const std::string text =
-      std::string(
-          "Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp) +
-      std::to_string(cols) + " x " + std::to_string(rows) + ".";
+      std::string(kTooSmall) + std::to_string(cols) + " x " + std::to_string(rows) + ".";
   std::string out = strings_.attributes_off + strings_.clear + strings_.hide_cursor;
   cursor_shown_ = false;
   const auto lines = wrap(text, static_cast<std::size_t>(std::max(cols, 1)));

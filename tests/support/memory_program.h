@@ -1,4 +1,5 @@
-// A Program on the in-memory console with a host, a file system and a printer that do nothing.
+// A Program on the in-memory console with a host, a file system and a printer that do nothing,
+// for benchmarks and fuzz targets (header-only: neither links GoogleTest).
 #pragma once
 
 #include "frame/main_loop.h"
@@ -9,7 +10,7 @@
 
 namespace breko {
 
-struct BenchProgram {
+struct MemoryProgram {
   // The start-up sequence to the main screen, the title screen's key included.
   void start() {
     frontend.script(Space);

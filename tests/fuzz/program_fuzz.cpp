@@ -1,0 +1,57 @@
+// The whole program over any key stream, from its main screen, on real files in a fresh
+// temporary tree and a printer double: every command, box and loop the keys can reach. The
+// state must be whole at every key wait.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "frame/main_loop.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/file_system.h"
+#include "reliability/confined_file_system.h"
+#include "reliability/program_invariants.h"
+#include "support/printer_double.h"
+#include "support/temp_directory.h"
+
+namespace breko::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example programs and a subdirectory, so that Load and Dir have something to show.
+void fill_tree(const testing::TempDirectory& tree) {
+  for (const auto& entry : fs::directory_iterator(fs::path(BREKO_SOURCE_DIR) / "examples"))
+    if (entry.path().extension() == ".BRK")
+      fs::copy_file(entry.path(), tree.path() / entry.path().filename());
+  tree.put("KURSUS/OPGAVE.BRK", "      STOP            \r\n");
+}
+
+}  // namespace
+}  // namespace breko::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace breko;
+  using namespace breko::fuzz;
+  const testing::TempDirectory tree;
+  fill_tree(tree);
+  HostFileSystem host_files(tree.path());
+  testing::ConfinedFileSystem files(host_files);
+  testing::PrinterDouble printer;
+  ImpatientFrontend frontend;
+  Console console(frontend);
+  ConsoleHost host(console, 2);
+  host.on_end = [](int) { throw ProgramEnded{}; };
+  Program p(console, host, files, printer);
+
+  frontend.keys.script(Space);
+  start_up(p);
+  frontend.keys.on_wait = [&](const Console&) { require(testing::program_problem(p)); };
+  script_keys(frontend.keys, std::span(data, size));
+  try {
+    main_loop(p);
+  } catch (const KeysExhausted&) {
+  } catch (const ProgramEnded&) {
+  }
+  return 0;
+}

@@ -112,6 +112,20 @@ bool accepts_jobs(const cups_dest_t& dest) {
 
 bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// A connection to the server and the destination it prints on; both empty (and `error` set)
+// when either cannot be had.
+std::pair<Connection, Destination> reach_destination(const std::string& server,
+                                                     std::string& error) {
+  Connection http = connect_to(server);
+  if (!http) {
+    error = "the print server cannot be reached";
+    return {};
+  }
+  Destination dest = find_destination(http.get(), error);
+  if (!dest) return {};
+  return {std::move(http), std::move(dest)};
+}
+
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string server) : server_(std::move(server)) {
@@ -120,12 +134,7 @@ CupsPrinter::CupsPrinter(std::string server) : server_(std::move(server)) {
 
 bool CupsPrinter::probe() {
   const SigpipeGuard guard;
-  const Connection http = connect_to(server_);
-  if (!http) {
-    error_ = "the print server cannot be reached";
-    return false;
-  }
-  const Destination dest = find_destination(http.get(), error_);
+  const auto [http, dest] = reach_destination(server_, error_);
   if (!dest) return false;
   if (!accepts_jobs(*dest)) {
     error_ = std::string(dest->name) + " does not accept jobs";
@@ -149,12 +158,7 @@ bool CupsPrinter::finish() {
     return true;
   }
   const SigpipeGuard guard;
-  const Connection http = connect_to(server_);
-  if (!http) {
-    error_ = "the print server cannot be reached";
-    return false;
-  }
-  const Destination dest = find_destination(http.get(), error_);
+  const auto [http, dest] = reach_destination(server_, error_);
   if (!dest) return false;
   const int job = cupsCreateJob(http.get(), dest->name, kJobTitle, 0, nullptr);
   if (job == 0) {

@@ -32,3 +32,18 @@ wait_for "Afslut" 3
 keys C-c F1
 wait_for "Instruktioner" 6
 [[ ! -s $work/status ]] || fail "Ctrl-C ended the program after the title screen"
+
+# A signal in the middle of a Run (an empty memory is TOM after TOM, for ever) ends it just the
+# same: the run loop polls, it never blocks the signal out.
+for sig in TERM HUP; do
+  start_breko tmux-256color
+  wait_for "TRYK PÅ EN TAST" 24
+  keys Space
+  wait_for "Afslut" 3
+  keys r
+  wait_for "MELLEMRUM: pause" 24
+  kill "-$sig" "$(breko_pid)"
+  wait_exit
+  expect_eq "exit status after SIG$sig during Run" "$exit_status" $((128 + $(kill -l "$sig")))
+  expect_terminal_restored
+done

@@ -19,7 +19,8 @@ void redraw_editor_line(Program& p, int r) {
   p.console.console_goto(1, r + 1);
   p.console.console_clear_eol();
   // A display row past the last line shows blank, as the free slots are.
-  static const std::string kBlankLine(kLineWidth, ' ');
+  constexpr std::string_view kBlankLine = "                      ";
+  static_assert(kBlankLine.size() == kLineWidth);
   const int line = p.view.first_line + r;
   // A line may hold control codes the pupil typed; they show as their glyphs.
   p.console.console_write_glyphs(line <= p.text.last_line() ? p.text.line_text(line) : kBlankLine);

@@ -91,15 +91,10 @@ ListStep select_key(SelectingList& list, std::uint8_t key, int list_last) {
       list.was = s;
       return turned ? ListStep::kNewPage : ListStep::kStay;
     }
-    case list_key::kPreviousPage:
-      // The page before is always full, so the selection keeps its place.
-      return turn_to_previous_page(page, list_last) ? ListStep::kNewPage : ListStep::kStay;
-    case list_key::kEnter:
-      return ListStep::kChosen;
-    case list_key::kEsc:
-      return ListStep::kCancelled;
     default:
-      return ListStep::kRefused;
+      // PgUp (the page before is always full, so the selection keeps its place), Enter, ESC
+      // and the refused keys are those of a list that is only viewed.
+      return view_key(page, key, list_last);
   }
 }
 

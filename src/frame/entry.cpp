@@ -1,7 +1,5 @@
 #include "frame/entry.h"
 
-#include <cstdlib>
-
 #include "frame/main_loop.h"
 
 namespace breko {

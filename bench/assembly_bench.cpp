@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "assembler/assembly_run.h"
-#include "assembly/assembly.h"
-#include "frame/main_loop.h"
+#include "core/assembly_run.h"
+#include "commands/assembly.h"
+#include "app/main_loop.h"
 
 namespace breko {
 namespace {
@@ -43,7 +43,7 @@ SourceText full_text() {
 void BM_AssembleText201(benchmark::State& state) {
   const SourceText text = full_text();
   MachineState m;
-  if (text.last_line() != kLastLineIndex || assemble_text(text, m).AssemblyStatus != 0)
+  if (text.last_line() != kLastLineIndex || assemble_text(text, m).AssemblyStatus != kAssemblyOk)
     state.SkipWithError("the benchmark text must fill 201 lines and assemble");
   for (auto _ : state) {
     benchmark::DoNotOptimize(assemble_text(text, m));
@@ -72,7 +72,7 @@ void BM_HurtigAssembleringOnTheMainScreen201(benchmark::State& state) {
   p.text = full_text();
   p.StepMode = false;
   assemble(p);
-  if (p.AssemblyStatus != 0) state.SkipWithError("the benchmark text must assemble");
+  if (p.assembly.AssemblyStatus != 0) state.SkipWithError("the benchmark text must assemble");
   for (auto _ : state) {
     assemble(p);
     benchmark::DoNotOptimize(console.screen().version);

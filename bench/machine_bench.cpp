@@ -2,7 +2,7 @@
 // against.
 #include <benchmark/benchmark.h>
 
-#include "machine/machine_core.h"
+#include "core/machine_core.h"
 
 namespace breko {
 namespace {

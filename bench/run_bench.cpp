@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "frame/commands.h"
-#include "frame/main_loop.h"
-#include "machine/display.h"
-#include "machine/machine_core.h"
+#include "commands/commands.h"
+#include "app/main_loop.h"
+#include "screen/display.h"
+#include "core/machine_core.h"
 #include "platform/host.h"
 #include "platform/memory/memory_frontend.h"
 #include "support/memory_program.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/memory_program.h"
-#include "frame/screen.h"
+#include "screen/screen.h"
 
 namespace breko {
 namespace {

@@ -6,7 +6,7 @@
 //   breko --window      the window
 //   breko --help | --version
 //
-//   breko asm FILE, breko run FILE ...   batch mode without a screen (src/batch/)
+//   breko asm FILE, breko run FILE ...   batch mode without a screen (src/app/batch_*)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "batch/batch.h"
-#include "frame/entry.h"
+#include "app/batch.h"
+#include "app/entry.h"
 #include "platform/console.h"
 #include "platform/cp865.h"
 #include "platform/cups/cups_printer.h"

@@ -59,9 +59,9 @@ constexpr char32_t to_unicode(std::uint8_t code) {
 // VGA symbols of the low codes are accepted too, so "◄" gives 11h.
 constexpr std::optional<std::uint8_t> from_unicode(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
-  for (int i = 0x80; i < 0x100; ++i)
+  for (std::size_t i = 0x80; i < 0x100; ++i)
     if (kGlyphs[i] == c) return static_cast<std::uint8_t>(i);
-  for (int i = 1; i < 0x20; ++i)
+  for (std::size_t i = 1; i < 0x20; ++i)
     if (kGlyphs[i] == c) return static_cast<std::uint8_t>(i);
   if (c == kGlyphs[0x7F]) return std::uint8_t{0x7F};
   return std::nullopt;

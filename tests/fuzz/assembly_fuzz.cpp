@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "assembler/assembly_run.h"
+#include "core/assembly_run.h"
 #include "fuzz/fuzz_support.h"
 #include "reliability/program_invariants.h"
 

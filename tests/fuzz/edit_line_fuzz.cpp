@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "files/dialogs.h"
-#include "frame/screen.h"
+#include "screen/dialogs.h"
+#include "screen/screen.h"
 #include "fuzz/fuzz_support.h"
 #include "reliability/program_invariants.h"
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/screen.h"
+#include "screen/screen.h"
 #include "fuzz/fuzz_support.h"
-#include "machine_run/machine_io.h"
-#include "machine_run/number_text.h"
+#include "commands/machine_io.h"
+#include "core/number_text.h"
 #include "reliability/program_invariants.h"
 
 namespace breko::fuzz {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_loop.h"
-#include "frame/program.h"
+#include "app/main_loop.h"
+#include "screen/program.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/memory/empty_file_system.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_column.h"
-#include "frame/commands.h"
-#include "frame/main_loop.h"
-#include "frame/screen.h"
+#include "screen/editor_column.h"
+#include "commands/commands.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
 #include "fuzz/fuzz_support.h"
 #include "reliability/program_invariants.h"
 

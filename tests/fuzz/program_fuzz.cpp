@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "reliability/confined_file_system.h"

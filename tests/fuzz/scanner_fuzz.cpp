@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler/scanner.h"
-#include "assembler/translator.h"
+#include "core/scanner.h"
+#include "core/translator.h"
 #include "fuzz/fuzz_support.h"
 #include "reliability/program_invariants.h"
 

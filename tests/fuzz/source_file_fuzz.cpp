@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_commands/source_file.h"
+#include "core/source_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "reliability/program_invariants.h"

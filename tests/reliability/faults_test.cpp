@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_column.h"
-#include "frame/main_loop.h"
-#include "frame/screen.h"
+#include "screen/editor_column.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
 #include "platform/memory/memory_frontend.h"
 #include "reliability/program_invariants.h"
 #include "reliability/source_file_bytes.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "assembler/scanner.h"
-#include "editor/source_text.h"
-#include "frame/program.h"
-#include "machine/machine_core.h"
+#include "core/scanner.h"
+#include "core/source_text.h"
+#include "screen/program.h"
+#include "core/machine_core.h"
 
 namespace breko::testing {
 
@@ -71,15 +71,15 @@ inline std::string program_problem(const Program& p) {
     return "MemoryTop is " + std::to_string(p.display.MemoryTop);
   if (p.display.output.next_line < 1 || p.display.output.next_line > 7)
     return "the output screen's next line is " + std::to_string(p.display.output.next_line);
-  if (p.AssemblyStatus < 0 || p.AssemblyStatus > 2)
-    return "AssemblyStatus is " + std::to_string(p.AssemblyStatus);
+  if (p.assembly.AssemblyStatus < 0 || p.assembly.AssemblyStatus > 2)
+    return "AssemblyStatus is " + std::to_string(p.assembly.AssemblyStatus);
   // 0 until the first assembly; then the start of a token of the prepared line.
-  if (p.ErrorColumn < 0 || p.ErrorColumn > kScanLineLength)
-    return "ErrorColumn is " + std::to_string(p.ErrorColumn);
-  if (p.ErrorLine < 0 || p.ErrorLine > kLastLineIndex)
-    return "ErrorLine is " + std::to_string(p.ErrorLine);
+  if (p.assembly.ErrorColumn < 0 || p.assembly.ErrorColumn > kScanLineLength)
+    return "ErrorColumn is " + std::to_string(p.assembly.ErrorColumn);
+  if (p.assembly.ErrorLine < 0 || p.assembly.ErrorLine > kLastLineIndex)
+    return "ErrorLine is " + std::to_string(p.assembly.ErrorLine);
   // Texts typed or made by the program itself; CurrentFileName may be a long host name.
-  for (const std::string* text : {&p.LoadName, &p.ErrorMessage})
+  for (const std::string* text : {&p.LoadName, &p.assembly.ErrorMessage})
     if (text->size() > 80) return "a text of " + std::to_string(text->size()) + " characters";
   return {};
 }

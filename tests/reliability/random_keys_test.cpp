@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_column.h"
-#include "frame/help_boxes.h"
-#include "frame/main_loop.h"
-#include "frame/screen.h"
+#include "screen/editor_column.h"
+#include "screen/help_boxes.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
 #include "reliability/confined_file_system.h"
 #include "reliability/program_invariants.h"
 #include "reliability/source_file_bytes.h"
@@ -71,7 +71,7 @@ class Session {
     tree_.put("TOM.BRK", "");
     std::string too_long;
     for (int i = 0; i < 230; ++i)
-      too_long += "LINIE " + std::to_string(i) + std::string(i % 40, '=') + "\n";
+      too_long += "LINIE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), '=') + "\n";
     tree_.put("FOR_LANG.BRK", too_long + "\x1A");
     for (const auto& entry : fs::recursive_directory_iterator(tree_.path()))
       if (entry.is_regular_file())

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/source_text.h"
+#include "core/source_text.h"
 
 namespace breko::testing {
 

@@ -2,7 +2,7 @@
 // for benchmarks and fuzz targets (header-only: neither links GoogleTest).
 #pragma once
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/host.h"
 #include "platform/memory/empty_file_system.h"
 #include "platform/memory/memory_frontend.h"

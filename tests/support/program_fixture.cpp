@@ -1,6 +1,6 @@
 #include "support/program_fixture.h"
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 
 namespace breko::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "screen/program.h"
 #include "platform/memory/empty_file_system.h"
 #include "platform/memory/memory_frontend.h"
 #include "support/printer_double.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/key_codes.h"
 
 namespace breko {
 

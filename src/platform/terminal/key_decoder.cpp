@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/cp865.h"
-#include "platform/keys.h"
+#include "platform/key_codes.h"
 
 namespace breko::terminal {
 

@@ -73,12 +73,12 @@ void Renderer::build_attributes() {
         break;
       case ColourMode::kAnsi8:
         if (fg >= 8) s += strings_.bold;
-        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[fg & 7])];
-        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[bg])];
+        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(fg & 7)])];
+        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(bg)])];
         break;
       case ColourMode::kAnsi16:
-        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[fg & 7] + (fg & 8))];
-        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[bg])];
+        s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(fg & 7)] + (fg & 8))];
+        s += strings_.background[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(bg)])];
         break;
       case ColourMode::kTrueColour:
         s += "\x1b[38;2;" + rgb(kVgaPalette[static_cast<std::size_t>(fg)]) + ";48;2;" +

@@ -56,7 +56,7 @@ extern "C" void note_resize(int) {}
 void install_handlers() {
   struct sigaction fatal {};
   fatal.sa_handler = restore_and_reraise;
-  fatal.sa_flags = SA_RESETHAND;
+  fatal.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&fatal.sa_mask);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     sigaction(kFatalSignals[i], &fatal, &emergency.previous[i]);
@@ -184,7 +184,7 @@ void TerminalFrontend::present(const Screen& screen) {
   check_size();
   if (too_small_ || !renderer_.changed(screen)) return;
   write_all(renderer_.frame(screen));
-  next_frame_ = Clock::now() + kFrameInterval;
+  pacer_.presented(Clock::now());
 }
 
 long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
@@ -221,15 +221,10 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
 }
 
 void TerminalFrontend::poll(Console& console) {
-  // Run calls this once per machine instruction: a clock read every 32nd call, and a look at
-  // the terminal at most every millisecond.
-  if (++polls_since_clock_ < kPollsPerClockRead) return;
-  polls_since_clock_ = 0;
-  const Clock::time_point now = Clock::now();
-  if (now < next_look_) return;
-  next_look_ = now + kLookInterval;
-  if (read_keys(console, now) < 0) hang_up();
-  if (now >= next_frame_) present(console.screen());
+  const FramePacer::Due due = pacer_.poll();
+  if (!due.look) return;
+  if (read_keys(console, due.now) < 0) hang_up();
+  if (due.present) present(console.screen());
 }
 
 void TerminalFrontend::wait(Console& console) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/frame_pacer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 
@@ -19,12 +20,7 @@ namespace breko::terminal {
 
 class TerminalFrontend : public Frontend {
  public:
-  using Clock = std::chrono::steady_clock;
-  // How often `poll` looks at the terminal at most, and the frame interval while the program
-  // runs without waiting.
-  static constexpr std::chrono::microseconds kLookInterval{1000};
-  static constexpr std::chrono::microseconds kFrameInterval{16667};
-  static constexpr unsigned kPollsPerClockRead = 32;
+  using Clock = FramePacer::Clock;
 
   // Opens the terminal on standard input and output; nothing, with `error` set, when they are
   // not a terminal that can show the screen.
@@ -60,11 +56,7 @@ class TerminalFrontend : public Frontend {
   Renderer renderer_;
   KeyDecoder decoder_;
   std::vector<DecodedKey> keys_;
-  Clock::time_point next_look_{};
-  // Polls since the clock was last read: during Run reading it on every instruction would cost
-  // a fifth of the time, and a few dozen instructions take well under a millisecond.
-  unsigned polls_since_clock_ = 0;
-  Clock::time_point next_frame_{};
+  FramePacer pacer_;
   int cols_ = 0;  // the terminal's size as last seen; the first frame looks
   int rows_ = 0;
   bool too_small_ = false;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/cp865.h"
-#include "platform/keys.h"
+#include "platform/key_codes.h"
 #include "platform/window/key_map.h"
 #include "platform/window/vga_font.h"
 
@@ -214,7 +214,7 @@ void WindowFrontend::draw() {
 }
 
 void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
-  next_frame_ = now + kFrameInterval;
+  pacer_.presented(now);
   if (!texture_) return;
   if (const auto rows = renderer_.render(screen, frame_at(now))) {
     const SDL_Rect band{0, rows->first, kPixelWidth, rows->end - rows->first};
@@ -229,13 +229,10 @@ void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
 }
 
 void WindowFrontend::poll(Console& console) {
-  // Run calls this once per machine instruction: one clock read, and a look at the events at
-  // most every millisecond.
-  const Clock::time_point now = Clock::now();
-  if (now < next_look_) return;
-  next_look_ = now + kLookInterval;
+  const FramePacer::Due due = pacer_.poll();
+  if (!due.look) return;
   pump(console);
-  if (now >= next_frame_) present(console.screen(), now);
+  if (due.present) present(console.screen(), due.now);
 }
 
 void WindowFrontend::wait(Console& console) {

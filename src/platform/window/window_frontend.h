@@ -18,17 +18,14 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/frame_pacer.h"
 #include "platform/window/cell_renderer.h"
 
 namespace breko::window {
 
 class WindowFrontend : public Frontend {
  public:
-  using Clock = std::chrono::steady_clock;
-  // How often `poll` looks for events at most, and the frame interval while the program runs
-  // without waiting.
-  static constexpr std::chrono::microseconds kLookInterval{1000};
-  static constexpr std::chrono::microseconds kFrameInterval{16667};
+  using Clock = FramePacer::Clock;
 
   // Opens the window on the graphical display; nothing, with `error` set, when there is none
   // or it cannot be opened.
@@ -81,8 +78,7 @@ class WindowFrontend : public Frontend {
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   CellRenderer renderer_;
   Clock::time_point epoch_{};
-  Clock::time_point next_look_{};
-  Clock::time_point next_frame_{};
+  FramePacer pacer_;
   bool needs_present_ = true;
   // The text event that may follow the last key press belongs to it (key_map.h).
   bool drop_text_ = false;

@@ -1,0 +1,13 @@
+#include "app/entry.h"
+
+#include "app/main_loop.h"
+
+namespace breko {
+
+void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer) {
+  Program p(console, host, files, printer);
+  start_up(p);
+  main_loop(p);
+}
+
+}  // namespace breko

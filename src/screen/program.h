@@ -1,0 +1,131 @@
+// The one object that holds all program-wide state. Every operation of the program takes it;
+// tests build a fresh one on an in-memory console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/source_text.h"
+#include "core/assembly_result.h"
+#include "core/machine_core.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+
+namespace breko {
+
+struct ColourPair {
+  int fg = 7;
+  int bg = 0;
+  constexpr ColourPair reversed() const { return {bg, fg}; }
+  bool operator==(const ColourPair&) const = default;
+};
+
+struct ColourScheme {
+  ColourPair BaseColours, PanelColours, TitleColours, HelpColours, DialogColours, ListColours,
+      SelectColours, ErrorColours, ScreenColours;
+  int ScreenFrameColour = 0;
+  bool operator==(const ColourScheme&) const = default;
+};
+
+inline constexpr ColourScheme kColourDisplayScheme{
+    {7, 0}, {7, 1}, {7, 4}, {0, 7}, {0, 7}, {0, 7}, {15, 0}, {4, 7}, {7, 2}, 6};
+inline constexpr ColourScheme kMonochromeScheme{
+    {7, 0}, {7, 0}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {7, 0}, {0, 7}, {7, 0}, 7};
+
+struct MenuItem {
+  std::string text;
+  std::uint8_t column = 1;
+  bool operator==(const MenuItem&) const = default;
+};
+
+struct MenuRecord {
+  std::string title;
+  std::uint8_t current = 1;  // 1..count
+  std::uint8_t count = 0;
+  std::array<MenuItem, 10> items{};  // items[0] is item 1
+  const MenuItem& item(int n) const { return items[static_cast<std::size_t>(n - 1)]; }
+  bool operator==(const MenuRecord&) const = default;
+};
+
+inline constexpr int kMainMenu = 1, kFileMenu = 2, kAssemblerMenu = 3, kResetMenu = 4;
+
+enum class DisplayMode : std::uint8_t { kBin = 0, kSymb = 1, kDec = 2 };
+
+struct OutputScreen {
+  std::array<std::string, 7> lines{};  // lines[1..6]; lines[0] unused
+  int next_line = 1;                    // 1..7; 7: all six are used
+  bool operator==(const OutputScreen&) const = default;
+};
+
+struct DisplayState {
+  DisplayMode mode = DisplayMode::kBin;
+  int MemoryTop = 0;  // 0..224
+  OutputScreen output;
+  std::int32_t operand_mask = 255;
+  // NibbleGlyphs[n]: the three codes that draw the four binary digits of n.
+  std::array<std::string, 16> NibbleGlyphs{};
+  std::array<GlyphBitmap, 16> GlyphSave{};  // the host's glyphs of codes 224..239
+};
+
+struct DialogFrame {
+  std::string top, middle, bottom;
+};
+
+struct DialogFrames {
+  DialogFrame input, list, message;
+};
+
+struct Program {
+  Program(Console& c, Host& h, FileSystem& f, Printer& pr)
+      : console(c), host(h), files(f), printer(pr) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console& console;
+  Host& host;
+  FileSystem& files;
+  Printer& printer;
+
+  // Start-up, main screen and main loop.
+  ColourScheme colours = kColourDisplayScheme;
+  std::uint8_t DisplayKind = 2;
+  std::string StartDirectory, CurrentDirectory;
+  int CurrentMenu = kMainMenu;
+  bool StepMode = false;
+  const std::string MemoryBlank = std::string(12, ' ');
+  AssemblyResult assembly;  // of the last assembly
+
+  // Menus.
+  std::array<MenuRecord, 4> Menus{};
+  std::string ShownTitle;
+  MenuRecord& menu(int n) { return Menus[static_cast<std::size_t>(n - 1)]; }
+  MenuRecord& current_menu() { return menu(CurrentMenu); }
+
+  // Keys, status line and help line.
+  std::uint8_t LastKey = 0;
+  ColourPair remembered_colours;
+  std::string HelpLineText;
+
+  // Help boxes.
+  bool InstructionHelpShown = false;
+  bool EditorHelpShown = false;
+  std::array<std::string, 9> EditorHelpLines{};  // rows 17..25
+
+  // The machine and its display.
+  MachineState machine;
+  DisplayState display;
+
+  // The source text and the editor's position in it.
+  SourceText text;
+  EditorView view;
+
+  // Files.
+  DialogFrames frames;
+  std::string CurrentFileName;
+  std::string LoadName;
+};
+
+}  // namespace breko

@@ -1,0 +1,182 @@
+// breko asm: the file read as Load reads it, the memory image, and every way it can fail.
+#include <gtest/gtest.h>
+
+#include "app/batch.h"
+#include "batch_fixture.h"
+#include "platform/cp865.h"
+#include "support/failing_file_system.h"
+
+namespace breko::testing {
+namespace {
+
+using namespace breko::literals;
+
+TEST_F(BatchTest, ImageOfAProgramWithForwardReferencesAndVariables) {
+  put_source("P.BRK", {"; X er negativ",
+                       "      HENT X",  // X is defined further down
+                       "      HNEG NEG",
+                       "      UD X",
+                       "      HOP SLUT",
+                       "NEG:  UD NUL",
+                       "SLUT: STOP",
+                       "X = -7",
+                       "NUL = 0"});
+  const BatchOutcome o = batch({"asm", "P.BRK"});
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.err, "");
+  // NUL lies in cell 30 and holds 0, so it is not listed.
+  EXPECT_EQ(o.out,
+            "  0   543  HENT  31\n"
+            "  1  3076  HNEG   4\n"
+            "  2  2335  UD    31\n"
+            "  3  2565  HOP    5\n"
+            "  4  2334  UD    30\n"
+            "  5   256  STOP   0\n"
+            " 31    -7  **** 249\n");
+}
+
+TEST_F(BatchTest, ImageOfMovedVariablesAndOfAnEmptyProgram) {
+  // A variable and 31 words take the 32 cells: the variable moves to the top of memory.
+  std::string bytes = "X = 7\r\n";
+  for (int i = 0; i < 30; ++i) bytes += "      HENT X\r\n";
+  bytes += "      STOP\r\n";
+  dir.put("MOVED.BRK", bytes);
+  const BatchOutcome moved = batch({"asm", "MOVED.BRK"});
+  EXPECT_EQ(moved.status, batch_status::kStopped);
+  const std::vector<std::string> lines = lines_of(moved.out);
+  ASSERT_EQ(lines.size(), 32u) << moved.out;
+  EXPECT_EQ(lines[0], "  0   767  HENT 255");
+  EXPECT_EQ(lines[30], " 30   256  STOP   0");
+  EXPECT_EQ(lines[31], "255     7  TOM    7");
+
+  put_source("EMPTY.BRK", {"; intet"});
+  const BatchOutcome empty = batch({"asm", "EMPTY.BRK"});
+  EXPECT_EQ(empty.status, batch_status::kStopped);
+  EXPECT_EQ(empty.out, "");
+}
+
+// An assembly error: the first line of the report, and the source line with its caret.
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> lines;  // CP865
+  std::string report;              // UTF-8, all three lines
+};
+
+class AssemblyErrors : public BatchTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(AssemblyErrors, ReportFileLineColumnMessageAndCaret) {
+  const ErrorCase& c = GetParam();
+  std::string bytes;
+  for (const std::string& line : c.lines) bytes += line + "\r\n";
+  dir.put("FEJL.BRK", bytes);
+  const BatchOutcome o = batch({"asm", "FEJL.BRK"});
+  EXPECT_EQ(o.status, batch_status::kAssemblyError);
+  EXPECT_EQ(o.out, "") << "no image after an error";
+  EXPECT_EQ(o.err, c.report);
+}
+
+std::string cp(std::string_view utf8) { return cp865::from_utf8(utf8); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssemblyErrors,
+    ::testing::Values(
+        ErrorCase{"ExtraTokenAfterAStatement",
+                  {"      HENT X", "      HENT X Y", "X = 1"},
+                  "FEJL.BRK:2:14: Forkert linieafslutning\n"
+                  "      HENT X Y\n"
+                  "             ^\n"},
+        ErrorCase{"NumberAtTheStartOfALine",
+                  {"5"},
+                  "FEJL.BRK:1:1: Syntaksfejl (forkert opbygning)\n"
+                  "5\n"
+                  "^\n"},
+        ErrorCase{"CharacterTheScannerRefuses",
+                  {"      HENT #"},
+                  "FEJL.BRK:1:12: Ulovligt tegn\n"
+                  "      HENT #\n"
+                  "           ^\n"},
+        // An undefined name is found after the last line: the place is the last line's last
+        // token, the appended end at 24 when the line has no comment.
+        ErrorCase{"UndefinedNameOnTheLastLine",
+                  {cp("      HOP LØKKE"), "      STOP"},
+                  "FEJL.BRK:2:24: Label/variabel \"LØKKE\" er ikke defineret\n"
+                  "      STOP\n"
+                  "                       ^\n"},
+        ErrorCase{"UndefinedNameOnALastLineWithAComment",
+                  {"      HENT X", cp("      STOP ; slut")},
+                  "FEJL.BRK:2:12: Label/variabel \"X\" er ikke defineret\n"
+                  "      STOP ; slut\n"
+                  "           ^\n"},
+        ErrorCase{"LabelDefinedTwice",
+                  {"L: STOP", "L: STOP", "      HENT 300"},
+                  "FEJL.BRK:2:2: Variabel/label allerede defineret\n"
+                  "L: STOP\n"
+                  " ^\n"},
+        // A control code in the line prints as its screen symbol, not as itself.
+        ErrorCase{"ControlCodeShownAsItsGlyph",
+                  {"      HENT \x07"},
+                  "FEJL.BRK:1:12: Ulovligt tegn\n"
+                  "      HENT •\n"
+                  "           ^\n"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+// What cannot be read ends with the text Load would show, and status 2.
+TEST_F(BatchTest, FileProblemsGiveLoadsTextsAndStatus2) {
+  dir.put("sub/x", "");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"asm", "MANGLER.BRK"}, "MANGLER.BRK: Fil findes ikke\n"},
+      {{"run", "nowhere/X.BRK"}, "nowhere/X.BRK: Katalogsti findes ikke\n"},
+      {{"asm", "sub"}, "sub.BRK: Fil findes ikke\n"},
+      {{"asm", "X*.BRK"}, "X*.BRK: Fejl i filnavn\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    const BatchOutcome o = batch(args);
+    EXPECT_EQ(o.status, batch_status::kNoFile) << args[1];
+    EXPECT_EQ(o.err, err);
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST_F(BatchTest, ANameWithACharacterOutsideTheCodePageOpensNothing) {
+  // Dropping the "€" would name this file instead.
+  put_source("PRVE.BRK", {"      STOP"});
+  const BatchOutcome o = batch({"asm", "PR€VE.BRK"});
+  EXPECT_EQ(o.status, batch_status::kNoFile);
+  EXPECT_EQ(o.err, "PR€VE.BRK: Fejl i filnavn\n");
+}
+
+TEST_F(BatchTest, ReadErrorStopsWithStatus2) {
+  put_source("P.BRK", {"      STOP", "      STOP"});
+  FailingFileSystem failing(files);
+  failing.fail(FailingFileSystem::Operation::kRead, 2, kDosReadFault);
+  const BatchOutcome o = batch({"asm", "P.BRK"}, "", failing);
+  EXPECT_EQ(o.status, batch_status::kNoFile);
+  EXPECT_EQ(o.err, "P.BRK: Fejl under læsning af fil\n");
+  EXPECT_EQ(o.out, "");
+}
+
+TEST_F(BatchTest, ANameWithoutExtensionReadsTheBrkFileAsLoadDoes) {
+  put_source("sub/PROG.BRK", {"      STOP"});
+  const BatchOutcome o = batch({"asm", "sub/PROG"});
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.out, "  0   256  STOP   0\n");
+}
+
+TEST_F(BatchTest, LoadsLimitsCutTheTextWithWarnings) {
+  // 202 lines, one of them longer than 22 characters: lines 0..200 are assembled, cut.
+  std::string bytes = "      HENT 5          ;;;; comment cut off here\r\n";
+  for (int i = 1; i < 202; ++i) bytes += "      STOP\r\n";
+  dir.put("LANG.BRK", bytes);
+  const BatchOutcome o = batch({"asm", "LANG.BRK"});
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.err,
+            "LANG.BRK: advarsel: Filen er for lang. Alt efter linie 200 ignoreret.\n"
+            "LANG.BRK: advarsel: Lange linier i filen er ikke fuldt indlæst\n");
+  const std::vector<std::string> lines = lines_of(o.out);
+  ASSERT_EQ(lines.size(), 201u);
+  EXPECT_EQ(lines[0], "  0   517  HENT   5");
+  EXPECT_EQ(lines[200], "200   256  STOP   0");
+}
+
+}  // namespace
+}  // namespace breko::testing

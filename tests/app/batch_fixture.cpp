@@ -1,0 +1,41 @@
+#include "batch_fixture.h"
+
+#include <sstream>
+
+#include "app/batch.h"
+
+namespace breko::testing {
+
+void BatchTest::put_source(std::string_view name,
+                           std::initializer_list<std::string_view> lines) const {
+  std::string bytes;
+  for (const std::string_view line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  dir.put(std::string(name), bytes);
+}
+
+BatchOutcome BatchTest::batch(std::vector<std::string> args, std::string_view input) {
+  return batch(std::move(args), input, files);
+}
+
+BatchOutcome BatchTest::batch(std::vector<std::string> args, std::string_view input,
+                              FileSystem& fs) {
+  std::istringstream in{std::string(input)};
+  std::ostringstream out, err;
+  BatchOutcome o;
+  o.status = batch_main(args, in, out, err, fs);
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace breko::testing

@@ -1,0 +1,123 @@
+// breko run: IND from standard input, UD to standard output, and the five ways a run ends.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "app/batch.h"
+#include "app/batch_run.h"
+#include "batch_fixture.h"
+
+namespace breko::testing {
+namespace {
+
+class BatchRun : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    put_source("SUM.BRK", {"; summen af tre tal", "      IND A", "      IND B", "      IND C",
+                           "      HENT A", "      ADD B", "      ADD C", "      GEM S",
+                           "      UD S", "      STOP", "A = 0", "B = 0", "C = 0", "S = 0"});
+    put_source("ECHO.BRK", {"L:    IND X", "      UD X", "      HOP L", "X = 0"});
+  }
+};
+
+TEST_F(BatchRun, ReadsThreeNumbersAndWritesTheirSum) {
+  // Blanks around a number, a sign and CR LF line ends are all taken as the field takes them.
+  const BatchOutcome o = batch({"run", "SUM.BRK"}, "  10 \n-3\r\n+5\n");
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.out, "12\n");
+  EXPECT_EQ(o.err, "Maskinkodeprogram afsluttet (STOP): A = 12, P = 9, udførte ordrer: 9\n");
+}
+
+TEST_F(BatchRun, NumbersOutOfRangeWrapAndOtherTextStoresZero) {
+  const BatchOutcome o =
+      batch({"run", "ECHO.BRK", "--max-steps", "18"}, "40000\n-32768\nabc\n5-3\n1234567\n99999\n");
+  EXPECT_EQ(o.status, batch_status::kStepLimit);
+  EXPECT_EQ(o.out, "-25536\n-32768\n0\n0\n-7616\n-31073\n");
+}
+
+// One input line as IND takes it: nullopt counts as ESC.
+TEST(IndLine, ReadAsTypedIntoTheField) {
+  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+      {"42", 42},          {"  -7\t", -7},   {"+12", 12},          {"32767", 32767},
+      {"-32768", -32768},  {"40000", -25536}, {"-99999", 31073},    {"99999", -31073},
+      {"1234567", -7616},  // the seventh character is never taken: 123456
+      {"12345x", 0},       {"1 2", 0},        {"-", 0},             {"--5", 0},
+      {"x", 0},            {"", std::nullopt}, {"   ", std::nullopt}, {"\r", std::nullopt},
+  };
+  for (const auto& [line, value] : cases) EXPECT_EQ(ind_line_value(line), value) << '"' << line << '"';
+}
+
+TEST_F(BatchRun, DivisionByZeroWritesItsLineAndEndsWithStatus5) {
+  put_source("DIV.BRK", {"      HENT EN", "      DIV NUL", "      UD EN", "      STOP", "EN = 1",
+                         "NUL = 0"});
+  const BatchOutcome o = batch({"run", "DIV.BRK"});
+  EXPECT_EQ(o.status, batch_status::kDivisionByZero);
+  EXPECT_EQ(o.out, "DIV. MED 0\n");
+  EXPECT_EQ(o.err, "Maskinkodeprogram afsluttet (DIV. MED 0): A = 1, P = 2, udførte ordrer: 2\n");
+}
+
+TEST_F(BatchRun, AnEndlessLoopStopsAtTheStepLimit) {
+  put_source("LOOP.BRK", {"L: HOP L"});
+  const BatchOutcome limited = batch({"run", "LOOP.BRK", "--max-steps=1000"});
+  EXPECT_EQ(limited.status, batch_status::kStepLimit);
+  EXPECT_EQ(limited.err,
+            "Maskinkodeprogram afbrudt (grænsen på 1000 ordrer er nået): A = 0, P = 0, "
+            "udførte ordrer: 1000\n");
+  const BatchOutcome by_default = batch({"run", "LOOP.BRK"});
+  EXPECT_EQ(by_default.status, batch_status::kStepLimit);
+  EXPECT_EQ(by_default.err,
+            "Maskinkodeprogram afbrudt (grænsen på 1000000 ordrer er nået): A = 0, P = 0, "
+            "udførte ordrer: 1000000\n");
+}
+
+TEST_F(BatchRun, AStopOnTheLastAllowedStepCountsAsStop) {
+  put_source("THREE.BRK", {"      TOM", "      TOM", "      STOP"});
+  const BatchOutcome exact = batch({"run", "THREE.BRK", "--max-steps", "3"});
+  EXPECT_EQ(exact.status, batch_status::kStopped);
+  EXPECT_EQ(exact.err, "Maskinkodeprogram afsluttet (STOP): A = 0, P = 3, udførte ordrer: 3\n");
+  const BatchOutcome cut = batch({"run", "--max-steps", "2", "THREE.BRK"});
+  EXPECT_EQ(cut.status, batch_status::kStepLimit);
+  EXPECT_EQ(cut.err,
+            "Maskinkodeprogram afbrudt (grænsen på 2 ordrer er nået): A = 0, P = 2, "
+            "udførte ordrer: 2\n");
+}
+
+TEST_F(BatchRun, InputEndingDuringIndEndsWithStatus4) {
+  const BatchOutcome ended = batch({"run", "SUM.BRK"}, "1\n2\n");
+  EXPECT_EQ(ended.status, batch_status::kInputEnded);
+  EXPECT_EQ(ended.out, "");
+  EXPECT_EQ(ended.err,
+            "Maskinkodeprogram afbrudt (slut på input under IND): A = 0, P = 3, "
+            "udførte ordrer: 3\n");
+  // An empty line is an empty field: ESC. The lines after it are never read.
+  const BatchOutcome empty = batch({"run", "SUM.BRK"}, "1\n   \n2\n3\n");
+  EXPECT_EQ(empty.status, batch_status::kInputEnded);
+  EXPECT_EQ(empty.err,
+            "Maskinkodeprogram afbrudt (tom linie under IND): A = 0, P = 2, udførte ordrer: 2\n");
+}
+
+TEST_F(BatchRun, AnAssemblyErrorRunsNothing) {
+  put_source("BAD.BRK", {"      UD 5", "      HENT X"});
+  const BatchOutcome o = batch({"run", "BAD.BRK"}, "1\n");
+  EXPECT_EQ(o.status, batch_status::kAssemblyError);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(lines_of(o.err).front(), "BAD.BRK:2:24: Label/variabel \"X\" er ikke defineret");
+}
+
+// A cancelled IND leaves 0 in its cell, as ESC does on the screen.
+TEST(RunMachine, ACancelledIndLeavesZeroInItsCell) {
+  MachineState m;
+  m.cells[0] = instruction_word(opcode::kInd, 9);
+  m.cells[9] = 1234;
+  std::istringstream in("\n");
+  std::ostringstream out;
+  EXPECT_EQ(run_machine(m, in, out, 10), (RunReport{RunEnd::kEmptyLine, 1}));
+  EXPECT_EQ(m.cells[9], 0);
+  EXPECT_EQ(m.P, 1);
+}
+
+}  // namespace
+}  // namespace breko::testing

@@ -1,0 +1,74 @@
+// breko asm lists what HurtigAssemblering writes for the same file, and each word as the
+// memory window shows it in symb mode.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <memory>
+#include <sstream>
+
+#include "app/batch.h"
+#include "batch_fixture.h"
+#include "core/source_file.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
+
+namespace breko::testing {
+namespace {
+
+// The number right-aligned in the columns [from, from + width) of a line.
+int number_in(std::string_view line, std::size_t from, std::size_t width) {
+  const std::string_view field = line.substr(from, width);
+  const std::size_t digits = field.find_first_not_of(' ');
+  int n = 0;
+  const auto [end, ec] = std::from_chars(field.data() + digits, field.data() + field.size(), n);
+  EXPECT_TRUE(ec == std::errc() && end == field.data() + field.size()) << line;
+  return n;
+}
+
+class SameAsScreen : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SameAsScreen, ImageEqualsTheCellsOfHurtigAssemblering) {
+  HostFileSystem examples{std::filesystem::path(BREKO_SOURCE_DIR) / "examples"};
+  const std::string file = GetParam();
+
+  std::istringstream no_input;
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {"asm", file};
+  ASSERT_EQ(batch_main(args, no_input, out, err, examples), 0) << err.str();
+
+  // The same file read into the editor as Load reads it, then B, H and a key for the message.
+  start();
+  std::unique_ptr<TextReader> reader;
+  ASSERT_EQ(examples.open_text_file(file, reader), kDosOk);
+  read_source_text(*reader, p.text, p.view);
+  p.display.mode = DisplayMode::kSymb;
+  frontend.script("B", "H", after_polls(1000000), "x");
+  run_main_loop();
+  ASSERT_EQ(p.assembly.AssemblyStatus, 0);
+
+  std::array<std::int32_t, kCellCount> listed{};
+  for (const std::string& line : lines_of(out.str())) {
+    const int address = number_in(line, 0, 3);
+    const int word = number_in(line, 3, 6);
+    listed[static_cast<std::size_t>(address)] = word;
+    // The memory window shows cells 0..31: columns 49 and 68, rows 6..21.
+    if (address < 32) {
+      const int col = address < 16 ? 49 : 68;
+      std::string symbolic = line.substr(9);
+      symbolic.resize(12, ' ');
+      EXPECT_EQ(row_text(console, address % 16 + 6, col, col + 11), symbolic)
+          << file << " cell " << address;
+    }
+  }
+  EXPECT_EQ(listed, p.machine.cells) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SameAsScreen,
+                         ::testing::Values("INDUD.BRK", "TAELLER.BRK", "GANGE.BRK", "STOERST.BRK"),
+                         [](const auto& tc) {
+                           const std::string name = tc.param;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace breko::testing

@@ -1,0 +1,130 @@
+// HurtigAssemblering: no pauses, a key check between lines, a blank pauses and ESC stops.
+#include <gtest/gtest.h>
+
+#include "commands/assembly.h"
+#include "assembly_screen.h"
+#include "core/machine_core.h"
+
+namespace breko::testing {
+namespace {
+
+const std::string kPauseHelp =
+    padded("MELLEMRUM: genoptag assemblering     ESC: stop assemblering");
+const std::string kMenuHelp = padded("ESC: retur til hovedmenu");
+
+constexpr std::int32_t kUntouched = 99;
+
+// Five lines, each writing its own cell: "HENT 1" .. "HENT 5" into cells 0..4. A key scripted
+// after_polls(n) arrives in the key check after line n.
+class FastAssembly : public AssemblyScreen {
+ protected:
+  void SetUp() override {
+    AssemblyScreen::SetUp();
+    p.StepMode = false;
+    set_text({"HENT 1", "HENT 2", "HENT 3", "HENT 4", "HENT 5"});
+    p.machine.cells.fill(kUntouched);
+    show_help_line(p, "ESC: retur til hovedmenu");
+  }
+  void assemble_all() {
+    assemble(p);
+    EXPECT_EQ(frontend.keys_left(), 0u);
+  }
+  int cells_written() const {
+    int n = 0;
+    while (n < 5 &&
+           p.machine.cells[static_cast<std::size_t>(n)] == instruction_word(opcode::kHent, n + 1))
+      ++n;
+    for (int i = n; i < kCellCount; ++i)
+      EXPECT_EQ(p.machine.cells[static_cast<std::size_t>(i)], kUntouched) << i;
+    return n;
+  }
+};
+
+TEST_F(FastAssembly, RunsThroughWithoutWaitingAndLeavesTheHelpLine) {
+  p.assembly.ErrorMessage = "fra sidst";
+  p.display.mode = DisplayMode::kDec;
+  assemble_all();
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(p.assembly.AssemblyStatus, 0);
+  EXPECT_EQ(p.assembly.ErrorLine, 4);
+  EXPECT_EQ(p.assembly.ErrorColumn, 24);
+  EXPECT_EQ(p.assembly.ErrorMessage, "fra sidst");
+  EXPECT_EQ(cells_written(), 5);
+  EXPECT_EQ(row_text(console, 24), kMenuHelp);
+  // The memory window shows each word as it is written.
+  EXPECT_EQ(row_text(console, 6, 49, 58), "       513");
+  EXPECT_EQ(row_text(console, 10, 49, 58), "       517");
+}
+
+TEST_F(FastAssembly, EscStopsAfterTheLineItArrivesOn) {
+  frontend.script(after_polls(2), Esc);
+  assemble_all();
+  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
+  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
+  EXPECT_EQ(p.assembly.ErrorLine, 2);
+  EXPECT_EQ(cells_written(), 3);
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(row_text(console, 24), padded(""));
+}
+
+TEST_F(FastAssembly, BlankPausesUntilBlankAndOnlyThoseKeysCount) {
+  frontend.script(after_polls(1), Space, "x", Tab, Enter, Down, Space);
+  assemble_all();
+  ASSERT_EQ(waits.size(), 5u);
+  for (const Seen& s : waits) EXPECT_EQ(s.help_line, kPauseHelp);
+  EXPECT_EQ(p.assembly.AssemblyStatus, 0);
+  EXPECT_EQ(cells_written(), 5);
+  EXPECT_EQ(p.display.mode, DisplayMode::kBin) << "TAB is not read through read_key in the pause";
+  EXPECT_EQ(p.display.MemoryTop, 1) << "the scroll keys work in the pause";
+  EXPECT_EQ(row_text(console, 24), padded(""));
+}
+
+TEST_F(FastAssembly, BlankThenEscStops) {
+  frontend.script(after_polls(1), Space, Esc);
+  assemble_all();
+  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
+  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
+  EXPECT_EQ(p.assembly.ErrorLine, 1);
+  EXPECT_EQ(cells_written(), 2);
+}
+
+TEST_F(FastAssembly, TabSwitchesTheDisplayModeAndTheRunGoesOn) {
+  frontend.script(Tab);
+  assemble_all();
+  EXPECT_EQ(p.display.mode, DisplayMode::kSymb);
+  EXPECT_EQ(row_text(console, 6, 51, 58), "HENT   1");
+  EXPECT_EQ(p.assembly.AssemblyStatus, 0);
+  EXPECT_EQ(cells_written(), 5);
+}
+
+TEST_F(FastAssembly, OtherKeysAreDroppedWhole) {
+  // Alt-D sends the scan code of a blank after its 0: it must not pause the run.
+  frontend.script("x", after_polls(0), extended(0x20), after_polls(0), Down);
+  assemble_all();
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(p.assembly.AssemblyStatus, 0);
+  EXPECT_EQ(p.display.MemoryTop, 0);
+  EXPECT_EQ(cells_written(), 5);
+}
+
+TEST_F(FastAssembly, AnErrorEndsTheRunOnItsLine) {
+  set_text({"HENT 1", "HENT 2 3", "HENT 3"});
+  assemble_all();
+  EXPECT_EQ(p.assembly.AssemblyStatus, 1);
+  EXPECT_EQ(p.assembly.ErrorMessage, "Forkert linieafslutning");
+  EXPECT_EQ(p.assembly.ErrorLine, 1);
+  EXPECT_EQ(p.assembly.ErrorColumn, 8);
+  EXPECT_EQ(cells_written(), 2);
+}
+
+TEST_F(FastAssembly, EscInTheKeyCheckOfAnErrorLineReplacesTheError) {
+  set_text({"HENT 1", "HENT 2 3", "HENT 3"});
+  frontend.script(after_polls(1), Esc);
+  assemble_all();
+  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
+  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
+  EXPECT_EQ(p.assembly.ErrorLine, 1);
+}
+
+}  // namespace
+}  // namespace breko::testing

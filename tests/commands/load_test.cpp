@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_command_fixture.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
+#include "platform/cp865.h"
+#include "support/screen_assert.h"
+
+namespace breko::testing {
+namespace {
+
+using namespace breko::literals;
+using Op = FailingFileSystem::Operation;
+namespace fs = std::filesystem;
+
+std::string numbered(int count, std::string_view prefix = "L") {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += std::string(prefix) + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+std::string padded(std::string_view text) {
+  std::string line(text);
+  line.resize(22, ' ');
+  return line;
+}
+
+class Load : public FileCommandTest {
+ protected:
+  void SetUp() override {
+    FileCommandTest::SetUp();
+    fill_text(3);
+    old_text = p.text;
+  }
+  // What the list box showed at the last wait on it.
+  std::string last_list() const {
+    for (auto it = waits.rbegin(); it != waits.rend(); ++it)
+      if (it->list.find("┌") == 0 || it->list.find(" ┌") == 0) return it->list;
+    return {};
+  }
+  SourceText old_text;
+};
+
+TEST_F(Load, ATypedNameOpensThatFileAndReturnsToTheMainMenu) {
+  tree.put("PROG.BRK", "START: HENT X\r\nSTOP\r\n");
+  p.text.set_line_text(0, "SOMETHING ELSE");
+  run(load_command, "prog", Enter);
+  EXPECT_EQ(p.text.last_line(), 1);
+  EXPECT_EQ(p.text.line_text(0), padded("START: HENT X"));
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+  EXPECT_EQ(p.CurrentMenu, kMainMenu);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(row_text(console, 6, 1, 23), "START: HENT X          ") << "the editor shows it";
+  EXPECT_EQ(row_text(console, 4), std::string(80, ' ')) << "no FILE status line any more";
+  EXPECT_EQ(row_text(console, 24), std::string(80, ' '));
+  EXPECT_EQ(waits.front().field.substr(0, 5), "*.BRK");
+}
+
+TEST_F(Load, AWildCardListsTheMatchesAndTheParentToChooseFrom) {
+  tree.put("A.BRK", "AAA\r\n");
+  tree.put("B.BRK", "BBB\r\n");
+  tree.put("C.TXT", "CCC\r\n");
+  fs::create_directories(tree.path() / "KURSUS");
+  run(load_command, Enter, Right, Enter);
+  const std::string list = last_list();
+  EXPECT_NE(list.find("       A.BRK        B.BRK          ..\\"), std::string::npos) << list;
+  EXPECT_EQ(list.find("C.TXT"), std::string::npos);
+  EXPECT_EQ(list.find("KURSUS"), std::string::npos);
+  EXPECT_NE(list.find(" *.BRK "), std::string::npos) << "the mask is the title";
+  EXPECT_EQ(p.text.line_text(0), padded("BBB"));
+  EXPECT_EQ(p.CurrentFileName, "B.BRK");
+  EXPECT_EQ(p.CurrentMenu, kMainMenu);
+}
+
+TEST_F(Load, TheSelectedEntryIsHighlighted) {
+  tree.put("A.BRK", "");
+  tree.put("B.BRK", "");
+  std::vector<std::pair<Cell, Cell>> cells;  // the ends of the first two fields at each wait
+  frontend.on_wait = [&](const Console& c) { cells.emplace_back(c.cell(15, 9), c.cell(28, 9)); };
+  run(load_command, Enter, Right, Esc, Esc);
+  const auto attr = [](ColourPair c) { return static_cast<std::uint8_t>(c.bg << 4 | c.fg); };
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[1].first.attr, attr(p.colours.SelectColours)) << "the first entry at first";
+  EXPECT_EQ(cells[1].second.attr, attr(p.colours.ListColours));
+  EXPECT_EQ(cells[2].first.attr, attr(p.colours.ListColours)) << "after Right";
+  EXPECT_EQ(cells[2].second.attr, attr(p.colours.SelectColours));
+  EXPECT_EQ(p.text, old_text);
+}
+
+TEST_F(Load, AHostNameLongerThanAFieldIsShownShortAndOpensWhole) {
+  tree.put("Et langt programnavn.BRK", "LONG\r\n");
+  fs::create_directories(tree.path() / "Mange gamle programmer.BRK");
+  run(load_command, Enter, Enter);
+  const std::string list = last_list();
+  EXPECT_NE(list.find("Et langt pr~ Mange gaml~\\"), std::string::npos) << list;
+  EXPECT_EQ(p.text.line_text(0), padded("LONG"));
+  EXPECT_EQ(p.CurrentMenu, kMainMenu);
+
+  // The second entry is a directory; its whole name is the one changed into.
+  p.CurrentMenu = kFileMenu;
+  run(load_command, Enter, Right, Enter, Esc);
+  EXPECT_EQ(p.CurrentDirectory, dos("Mange gamle programmer.BRK"));
+}
+
+TEST_F(Load, IntoASubdirectoryFromTheListAndBackWithTheParentEntry) {
+  tree.put("A.BRK", "");
+  tree.put("Kursus/X.BRK", "XXX\r\n");
+  // *.* lists KURSUS\ after A.BRK; choosing it changes into it and asks again with *.BRK.
+  run(load_command, "*.*", Enter, Right, Enter, Enter, Right, Enter, Esc);
+  EXPECT_EQ(p.CurrentDirectory, dos());
+  EXPECT_EQ(files.current_directory(), dos());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(p.text, old_text);
+  EXPECT_EQ(p.CurrentMenu, kFileMenu);
+  EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+TEST_F(Load, ADirectoryNameTypedChangesIntoItAndTheDialogStartsAgain) {
+  tree.put("Kursus/X.BRK", "XXX\r\n");
+  run(load_command, "kursus\\", Enter, Enter, Enter);
+  EXPECT_EQ(p.CurrentDirectory, dos("Kursus"));
+  EXPECT_EQ(waits.at(8).field.substr(0, 5), "*.BRK");
+  EXPECT_EQ(p.text.line_text(0), padded("XXX"));
+  EXPECT_EQ(p.CurrentFileName, "X.BRK");
+}
+
+TEST_F(Load, DriveAndRootForms) {
+  fs::create_directories(tree.path() / "SUB");
+  ASSERT_EQ(files.change_directory(dos("SUB")), kDosOk);
+  p.CurrentDirectory = files.current_directory();
+  // C: keeps the drive's current directory; \ goes to the root; so does C:\.
+  run(load_command, "c:", Enter, Esc);
+  EXPECT_EQ(p.CurrentDirectory, dos("SUB"));
+  run(load_command, "\\", Enter, Esc);
+  EXPECT_EQ(p.CurrentDirectory, "C:\\");
+  ASSERT_EQ(files.change_directory(dos("SUB")), kDosOk);
+  run(load_command, "c:\\", Enter, Esc);
+  EXPECT_EQ(p.CurrentDirectory, "C:\\");
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Load, TheSecondExtensionIsNotRemembered) {
+  tree.put("X.BRC", "XXX\r\n");
+  run(load_command, "x.brc", Enter);
+  EXPECT_EQ(p.CurrentFileName, "X");
+  // So the next Save writes X.BRK.
+  p.CurrentMenu = kFileMenu;
+  run(save_command, Enter);
+  EXPECT_EQ(tree.bytes_of("X.BRK"), padded("XXX") + "\r\n");
+}
+
+TEST_F(Load, TooLongFilesAndLinesAreLoadedCutWithTheirMessages) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> messages;
+    int last_line;
+  };
+  const std::string long_line = std::string(23, 'x') + "\r\n";
+  const Case cases[] = {
+      {numbered(201), {}, 200},
+      {numbered(202), {"Filen er for lang. Alt | efter linie 200 ignoreret."}, 200},
+      {std::string(22, 'x') + "\r\n", {}, 0},
+      {long_line, {"Lange linier i filen er | ikke fuldt indlæst"}, 0},
+      {long_line + numbered(300),
+       {"Filen er for lang. Alt | efter linie 200 ignoreret.",
+        "Lange linier i filen er | ikke fuldt indlæst"},
+       200},
+      {"", {}, 0},
+  };
+  for (const auto& c : cases) {
+    tree.put("PROG.BRK", c.bytes);
+    waits.clear();
+    p.CurrentMenu = kFileMenu;
+    frontend.script("prog", Enter);
+    for (std::size_t i = 0; i < c.messages.size(); ++i) frontend.script(Esc);
+    load_command(p);
+    EXPECT_EQ(frontend.keys_left(), 0u);
+    EXPECT_EQ(messages(), c.messages) << c.bytes.size();
+    for (const WaitShot& w : box_waits()) EXPECT_EQ(w.box_corner.attr, 0x74);
+    EXPECT_EQ(p.text.last_line(), c.last_line) << c.bytes.size();
+    EXPECT_EQ(p.CurrentMenu, kMainMenu) << "loaded in spite of the messages";
+    EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+  }
+  EXPECT_EQ(p.text.line_text(0), std::string(22, ' ')) << "an empty file is one blank line";
+}
+
+TEST_F(Load, OpenErrorsShowTheirBoxAndAskAgainWithTheText) {
+  fs::create_directories(tree.path() / "DIR.BRK");
+  struct Case {
+    const char* typed;
+    const char* message;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"nope", "Fil findes ikke | Tryk på ESC", "NOPE"},
+      {"nodir\\x", "Katalogsti findes ikke | Tryk på ESC", "NODIR\\X"},
+      {"dir", "Fejl i filnavn | Tryk på ESC", "DIR"},  // DIR.BRK is a directory, not a file
+  };
+  for (const auto& c : cases) {
+    waits.clear();
+    run(load_command, c.typed, Enter, Esc, Esc);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.typed;
+    EXPECT_EQ(box_waits().front().box_corner.attr, 0x74);
+    EXPECT_EQ(waits.back().field.substr(0, std::string_view(c.field).size()), c.field);
+    EXPECT_EQ(waits.back().help.substr(0, 14), "ESC: exit Load");
+  }
+  EXPECT_EQ(p.text, old_text);
+  EXPECT_EQ(p.CurrentMenu, kFileMenu);
+}
+
+TEST_F(Load, AnyOtherOpenErrorIsAnErrorInTheName) {
+  tree.put("A.BRK", "AAA\r\n");
+  files.fail(Op::kOpen, 1, kDosTooManyOpenFiles);
+  run(load_command, "a", Enter, Esc, Esc);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Fejl i filnavn | Tryk på ESC"});
+  EXPECT_EQ(waits.back().field.substr(0, 1), "A");
+
+  // Chosen from the list, the list box goes as well before the name is asked again.
+  waits.clear();
+  files.fail(Op::kOpen, 1, kDosAccessDenied);
+  run(load_command, Enter, Enter, Esc, Esc);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Fejl i filnavn | Tryk på ESC"});
+  std::string list_bottom = "└";
+  for (int i = 0; i < 40; ++i) list_bottom += "─";
+  EXPECT_EQ(waits.back().list.find(list_bottom), std::string::npos) << waits.back().list;
+  EXPECT_NE(waits[1].list.find(list_bottom), std::string::npos) << "the list was there";
+  EXPECT_EQ(waits.back().field.substr(0, 5), "*.BRK");
+  EXPECT_EQ(p.text, old_text);
+}
+
+TEST_F(Load, NoMatchBelowARootListsOnlyTheParent) {
+  run(load_command, Enter, Esc, Esc);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_NE(waits.at(1).list.find("│          ..\\"), std::string::npos) << waits.at(1).list;
+}
+
+TEST_F(Load, NoMatchAtARootShowsTheEmptyBoxAndAsksAgainWithTheMask) {
+  ASSERT_EQ(files.change_directory("C:\\"), kDosOk);
+  p.CurrentDirectory = files.current_directory();
+  run(load_command, "*.q7z", Enter, Esc, Esc);
+  ASSERT_EQ(messages(), std::vector<std::string>{"Ingen filer | Tryk på ESC"});
+  EXPECT_EQ(box_waits().front().box_corner.attr, 0x70) << "DialogColours";
+  EXPECT_EQ(waits.back().field.substr(0, 5), "*.Q7Z");
+}
+
+TEST_F(Load, ChoosingNothingLeavesTheTextAndTheDialogOpen) {
+  tree.put("A.BRK", "AAA\r\n");
+  run(load_command, Enter, Esc, Esc);
+  EXPECT_EQ(p.text, old_text);
+  EXPECT_EQ(waits.back().field.substr(0, 5), "*.BRK");
+}
+
+TEST_F(Load, EscOrAnEmptyNameEndsWithoutTouchingTheText) {
+  tree.put("PROG.BRK", "NEW\r\n");
+  run(load_command, "prog", Esc);
+  run(load_command, Backspace, Backspace, Backspace, Backspace, Backspace, Enter);
+  EXPECT_EQ(p.text, old_text);
+  EXPECT_EQ(p.CurrentMenu, kFileMenu);
+  EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+TEST_F(Load, AReadErrorKeepsTheEditorsTextAndTheOldName) {
+  tree.put("PROG.BRK", numbered(10));
+  p.CurrentFileName = "OLD.BRK";
+  p.text.set_line_text(0, "MIT PROGRAM");
+  const SourceText before = p.text;
+  files.fail(Op::kRead, 4, kDosReadFault);
+  run(load_command, "prog", Enter, Esc);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Fejl under læsning | af fil"});
+  EXPECT_EQ(p.text, before) << "a half-read file does not replace the program";
+  EXPECT_EQ(p.CurrentFileName, "OLD.BRK");
+  EXPECT_EQ(p.CurrentMenu, kFileMenu);
+  EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+TEST_F(Load, FromTheMenuBarLoadLeavesTheFileMenu) {
+  tree.put("PROG.BRK", "STOP\r\n");
+  p.CurrentMenu = kMainMenu;
+  frontend.script("F", "L", "prog", Enter);
+  EXPECT_THROW(main_loop(p), KeysExhausted);
+  EXPECT_EQ(p.CurrentMenu, kMainMenu);
+  EXPECT_EQ(row_text(console, 3).substr(0, 4), "Edit");
+  EXPECT_EQ(p.text.line_text(0), padded("STOP"));
+}
+
+}  // namespace
+}  // namespace breko::testing

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_command_fixture.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
+#include "platform/cp865.h"
+#include "support/screen_assert.h"
+
+namespace breko::testing {
+namespace {
+
+using namespace breko::literals;
+using Op = FailingFileSystem::Operation;
+namespace fs = std::filesystem;
+
+const std::string kOld = "THE OLD FILE\r\n";
+const std::string kExists = "Filen eksisterer allerede | overskrives (j/n)?";
+const std::string kCannotCreate = "Fejl ved skrivning på fil";
+const std::string kWriteFailed = "Fejl under skrivning på fil";
+
+std::string crlf_lines(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    std::string line = "HENT " + std::to_string(i);
+    line.resize(22, ' ');
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+using Save = FileCommandTest;
+
+TEST_F(Save, NamesGetTheDefaultExtensionAndAreRememberedWithoutDirectory) {
+  fs::create_directories(tree.path() / "KURSUS");
+  fill_text(3);
+  struct Case {
+    const char* typed;
+    fs::path written;
+    const char* remembered;
+  };
+  const Case cases[] = {
+      {"prog", "PROG.BRK", "PROG.BRK"},
+      {"kursus\\prog", "KURSUS/PROG.BRK", "PROG.BRK"},
+      {"prog.brc", "PROG.BRC", "PROG"},
+      {"prog.", "PROG.", "PROG."},
+  };
+  for (const auto& c : cases) {
+    p.CurrentFileName.clear();
+    run(save_command, c.typed, Enter);
+    EXPECT_EQ(tree.bytes_of(c.written), crlf_lines(3)) << c.typed;
+    EXPECT_EQ(p.CurrentFileName, c.remembered) << c.typed;
+    fs::remove(tree.path() / c.written);
+  }
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+TEST_F(Save, TheStatusLineShowsTheDriveAndTheNameSavedUnder) {
+  run(save_command, "prog.brc", Enter);
+  EXPECT_EQ(row_text(console, 4).substr(0, 6), "C:PROG");
+  EXPECT_EQ(row_text(console, 4).substr(6, 4), ".BRK") << "the next Save writes PROG.BRK";
+  EXPECT_EQ(console.cell(1, 4).foreground(), p.colours.ScreenColours.bg);
+  EXPECT_EQ(console.cell(1, 4).background(), p.colours.BaseColours.bg);
+}
+
+TEST_F(Save, TheNameOfferedIsTheCurrentOneAndEnterKeepsIt) {
+  p.CurrentFileName = "PROG";
+  run(save_command, Enter);
+  EXPECT_EQ(waits.front().field.substr(0, 4), "PROG");
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), std::string(22, ' ') + "\r\n");
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+}
+
+TEST_F(Save, AnExistingFileIsOverwrittenOnlyAfterYes) {
+  tree.put("PROG.BRK", kOld);
+  fill_text(2);
+  run(save_command, "prog", Enter, "n", Esc);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+  ASSERT_EQ(messages(), std::vector<std::string>{kExists});
+  EXPECT_EQ(box_waits().front().box_corner.attr, 0x70) << "DialogColours";
+  EXPECT_EQ(waits.back().field.substr(0, 4), "PROG") << "the name is asked again";
+  EXPECT_EQ(p.CurrentFileName, "PROG");
+
+  waits.clear();
+  frontend.reset_bells();
+  run(save_command, Enter, "x", Down, "J");
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), crlf_lines(2));
+  EXPECT_EQ(messages(), std::vector<std::string>{kExists});
+  EXPECT_EQ(frontend.bells(), 3) << "the box's own bell, then x and Down";
+}
+
+TEST_F(Save, ADirectoryCountsAsExistingAndCannotBeWritten) {
+  fs::create_directories(tree.path() / "DIR.BRK");
+  run(save_command, "dir", Enter, "y", Esc, Esc);
+  EXPECT_EQ(messages(), (std::vector<std::string>{kExists, kCannotCreate}));
+  EXPECT_TRUE(fs::is_directory(tree.path() / "DIR.BRK"));
+}
+
+TEST_F(Save, AFileThatCannotBeCreatedShowsTheErrorAndAsksAgain) {
+  fs::create_directories(tree.path() / "RO");
+  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    const char* typed;
+    const char* field;
+  };
+  // A:\KURSUS\PROG names a drive this host does not have.
+  std::vector<Case> cases = {{"a:\\kursus\\prog", "A:\\KURSUS\\PROG"},
+                             {"nodir\\prog", "NODIR\\PROG"}};
+  if (::geteuid() != 0) cases.push_back({"ro\\prog", "RO\\PROG"});  // root may write anywhere
+  for (const auto& c : cases) {
+    waits.clear();
+    run(save_command, c.typed, Enter, Esc, Esc);
+    ASSERT_EQ(messages(), std::vector<std::string>{kCannotCreate}) << c.typed;
+    const WaitShot error = box_waits().front();
+    EXPECT_EQ(error.box_corner.attr, 0x74) << "ErrorColours";
+    EXPECT_NE(error.box.find(" FEJL "), std::string::npos) << error.box;
+    EXPECT_NE(error.box.find(" Tryk på ESC "), std::string::npos) << error.box;
+    EXPECT_EQ(waits.back().field.substr(0, std::string_view(c.field).size()), c.field)
+        << "asked again, upper-cased";
+  }
+  EXPECT_TRUE(fs::is_empty(tree.path() / "RO"));
+}
+
+TEST_F(Save, AWriteFailingHalfwayLeavesTheOldFile) {
+  tree.put("PROG.BRK", kOld);
+  fill_text(5);
+  files.fail(Op::kWrite, 3, kDosWriteFault);
+  run(save_command, "prog", Enter, "j", Esc);
+  EXPECT_EQ(messages(), (std::vector<std::string>{kExists, kWriteFailed}));
+  EXPECT_EQ(box_waits().back().box_corner.attr, 0x74);
+  EXPECT_EQ(files.calls(Op::kWrite), 5) << "the lines after the failed one are still written";
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), {}), 1) << "no temporary left";
+}
+
+TEST_F(Save, AFailedCloseIsAFailedSave) {
+  tree.put("PROG.BRK", kOld);
+  files.fail(Op::kCloseWritten, 1, kDosWriteFault);
+  run(save_command, "prog", Enter, "j", Esc);
+  EXPECT_EQ(messages(), (std::vector<std::string>{kExists, kWriteFailed}));
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+}
+
+TEST_F(Save, EscAndAnEmptyNameWriteNothing) {
+  p.CurrentFileName = "prog.brk";
+  run(save_command, "x", Esc);
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK") << "given back as it was, upper-cased";
+  run(save_command, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
+      Backspace, Enter);
+  EXPECT_EQ(p.CurrentFileName, "");
+  EXPECT_TRUE(fs::is_empty(tree.path()));
+  EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+TEST_F(Save, TheScreenUnderTheDialogComesBack) {
+  fill_text(20);
+  redraw_screen();
+  const std::string before = region_text(console, 1, 5, 80, 22);
+  tree.put("PROG.BRK", kOld);
+  run(save_command, "prog", Enter, "j");
+  EXPECT_EQ(region_text(console, 1, 5, 80, 22), before);
+}
+
+}  // namespace
+}  // namespace breko::testing

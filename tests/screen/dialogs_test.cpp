@@ -1,0 +1,200 @@
+#include "screen/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/editor_column.h"
+#include "screen/help_boxes.h"
+#include "app/main_loop.h"
+#include "screen/screen.h"
+#include "screen/display.h"
+#include "platform/cp865.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
+
+namespace breko::testing {
+namespace {
+
+using namespace breko::literals;
+
+std::string rule(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "─";
+  return s;
+}
+
+// A main screen with something in every area the boxes cover: editor text, registers, output
+// lines, memory values and a memory window with three-digit addresses.
+class Dialogs : public ProgramTest {
+ protected:
+  void SetUp() override {
+    start();
+    for (int i = 0; i < 20; ++i) {
+      if (i > 0) p.text.insert_line(i);
+      p.text.set_line_text(i, "LINIE" + std::to_string(i) + " HENT X");
+    }
+    p.view.first_line = 2;
+    p.machine.A = -1234;
+    p.machine.P = 77;
+    for (int i = 0; i < 256; ++i) p.machine.cells[static_cast<std::size_t>(i)] = i * 3 - 100;
+    p.display.MemoryTop = 90;
+    p.display.mode = DisplayMode::kSymb;
+    p.display.output.lines[1] = "42          ";
+    p.display.output.next_line = 2;
+    draw_main_screen(p);
+    select_editor_area(p);
+    redraw_editor_from(p, 0);
+    full_screen_window(p);
+    draw_menu(p);
+  }
+  void expect_screen_unchanged(const Screen& before) {
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col)
+        ASSERT_EQ(console.cell(col, row), before.at(col - 1, row - 1))
+            << "column " << col << " row " << row << ": " << row_text(console, row);
+  }
+  void expect_base_colours_and_full_window() {
+    EXPECT_EQ(p.remembered_colours, p.colours.BaseColours);
+    EXPECT_EQ(console.foreground(), p.colours.BaseColours.fg);
+    EXPECT_EQ(console.console_window_corners(), WindowCorners{});
+  }
+};
+
+TEST_F(Dialogs, MessageBoxCloserRepaintsWhatLayUnder) {
+  for (const bool is_error : {false, true}) {
+    const Screen before = console.screen();
+    open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil", " Tryk på ESC "_cp, is_error);
+    EXPECT_EQ(console.cell(6 + 1, 9).attr, is_error ? 0x74 : 0x70);
+    close_message_box(p);
+    expect_screen_unchanged(before);
+    expect_base_colours_and_full_window();
+  }
+}
+
+TEST_F(Dialogs, MessageBoxCloserDrawsTheInstructionHelpAgain) {
+  show_instruction_help(p);
+  const Screen before = console.screen();
+  open_message_box(p, "", "Ønsker du at afslutte"_cp, "BREKO? (j/n)", "", false);
+  close_message_box(p);
+  expect_screen_unchanged(before);
+}
+
+TEST_F(Dialogs, InputDialogCloserRepaintsWhatLayUnder) {
+  const Screen before = console.screen();
+  open_input_dialog(p, "Save filnavn:");
+  EXPECT_EQ(row_text(console, 5, 3, 42), " ┌" + rule(11) + " Save filnavn: " + rule(10) + "┐ ");
+  close_input_dialog(p);
+  expect_screen_unchanged(before);
+  expect_base_colours_and_full_window();
+}
+
+TEST_F(Dialogs, ListBoxThenInputDialogCloseBackToTheMainScreen) {
+  const Screen before = console.screen();
+  open_input_dialog(p, "Dir maske:");
+  open_list_dialog(p, "*.BRK");
+  EXPECT_EQ(row_text(console, 7, 1, 44), " ┌" + rule(17) + " *.BRK " + rule(16) + "┐ ");
+  EXPECT_EQ(console.cell(21, 7).attr, 0x0F) << "the title in SelectColours";
+  EXPECT_EQ(console.cell(20, 7).attr, 0x70);
+  close_list_dialog(p);
+  close_input_dialog(p);
+  expect_screen_unchanged(before);
+}
+
+TEST_F(Dialogs, EmptyTitleAndFooterLeaveTheFrameUnbroken) {
+  open_message_box(p, "", "a", "b", "", false);
+  EXPECT_EQ(row_text(console, 9, 6, 39), " ╔══════════════════════════════╗ ");
+  EXPECT_EQ(row_text(console, 12, 6, 39), " ╚══════════════════════════════╝ ");
+  open_message_box(p, " FEJL ", "a", "b", " Tryk på ESC "_cp, true);
+  EXPECT_EQ(row_text(console, 9, 6, 39), " ╔════════════ FEJL ════════════╗ ");
+  EXPECT_EQ(row_text(console, 12, 6, 39), " ╚═════════ Tryk på ESC ════════╝ ");
+}
+
+TEST_F(Dialogs, OnlyTheMessageBoxBeeps) {
+  open_input_dialog(p, "x");
+  open_list_dialog(p, "y");
+  EXPECT_EQ(frontend.bells(), 0);
+  open_message_box(p, "", "z", "", "", false);
+  EXPECT_EQ(frontend.bells(), 1);
+}
+
+class EditLine : public Dialogs {
+ protected:
+  std::string edit(std::string text, bool& cancelled) {
+    open_input_dialog(p, "Load filnavn:");
+    edit_line(p, 6, 6, text, cancelled, 34);
+    return text;
+  }
+  std::string edit(std::string text) {
+    bool cancelled = true;
+    text = edit(std::move(text), cancelled);
+    EXPECT_FALSE(cancelled);
+    return text;
+  }
+};
+
+// Pre-filled text, keys, result (each case ends with Enter).
+TEST_F(EditLine, ReplaceStateAndEditingKeys) {
+  const std::tuple<const char*, std::vector<ScriptKey>, const char*> cases[] = {
+      {"OLD.BRK", {code('N')}, "N"},
+      {"OLD.BRK", {Left, code('X')}, "OLD.BRXK"},
+      {"OLD.BRK", {Backspace, code('C')}, "OLD.BRC"},
+      {"OLD.BRK", {Right, Del, code('x')}, "x"},
+      {"ABC", {Left, Left, Del}, "AC"},
+      {"ABC", {Left, Left, Left, Left, Backspace, code('>')}, ">ABC"},
+      {"", {}, ""},
+  };
+  for (const auto& [before, keys, after] : cases) {
+    for (const auto& k : keys) frontend.script(k);
+    frontend.script(Enter);
+    frontend.reset_bells();
+    EXPECT_EQ(edit(before), after) << before;
+    EXPECT_EQ(frontend.bells(), 0) << before;
+  }
+}
+
+TEST_F(EditLine, EscGivesTheTextBackButTheFieldStillShowsTheEdit) {
+  frontend.script("NEW", Esc);
+  bool cancelled = false;
+  EXPECT_EQ(edit("OLD.BRK", cancelled), "OLD.BRK");
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(row_text(console, 6, 6, 9), "NEW ");
+  EXPECT_TRUE(console.screen().cursor_visible);
+}
+
+TEST_F(EditLine, TypingStopsAtPositionFiftyAndTheTextAtEighty) {
+  frontend.script(std::string(60, 'a').c_str(), Enter);
+  EXPECT_EQ(edit(""), std::string(49, 'a'));
+  EXPECT_EQ(frontend.bells(), 11);
+
+  frontend.reset_bells();
+  for (int i = 0; i < 40; ++i) frontend.script(Left);
+  frontend.script("XY", Enter);
+  const std::string result = edit(std::string(79, 'b') + "c");
+  EXPECT_EQ(result.size(), 80u);
+  EXPECT_EQ(result.substr(39, 4), "bXYb");
+  EXPECT_EQ(result.back(), 'b') << "an insertion into 80 characters loses the last one";
+  EXPECT_EQ(frontend.bells(), 0);
+}
+
+TEST_F(EditLine, KeysItDoesNotTakeBeep) {
+  frontend.script("æ", F1, Up, ScriptKey{9}, ScriptKey{127}, Enter);
+  EXPECT_EQ(edit("A"), "A");
+  EXPECT_EQ(frontend.bells(), 5);
+}
+
+TEST_F(EditLine, TheFieldShowsTheTextInSelectColours) {
+  frontend.script("AB", Enter);
+  edit("OLD.BRK");
+  EXPECT_EQ(row_text(console, 6, 6, 12), "AB     ");
+  EXPECT_EQ(console.cell(6, 6).attr, 0x0F);
+  EXPECT_EQ(console.cell(8, 6).attr, 0x70) << "the replaced text's cells are cleared in DialogColours";
+}
+
+TEST_F(EditLine, ALongTextKeepsTheCursorInsideTheField) {
+  frontend.script(std::string(45, 'z').c_str(), Enter);
+  EXPECT_EQ(edit(""), std::string(45, 'z'));
+  EXPECT_EQ(row_text(console, 6, 6, 39), std::string(34, 'z'));
+  EXPECT_EQ(row_text(console, 5, 3, 5), " ┌─") << "nothing scrolled out of the field";
+}
+
+}  // namespace
+}  // namespace breko::testing

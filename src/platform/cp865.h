@@ -77,7 +77,7 @@ constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i
     ++i;
     return std::nullopt;
   }
-  char32_t c = extra == 0 ? b0 : b0 & (0x3F >> extra);
+  char32_t c = extra == 0 ? b0 : static_cast<char32_t>(b0 & (0x3F >> extra));
   for (int k = 1; k <= extra; ++k) {
     const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
     if ((b & 0xC0) != 0x80) {

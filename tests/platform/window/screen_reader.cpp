@@ -42,7 +42,8 @@ bool read_ppm(const char* path, Image& img) {
   if (!in) return false;
   img.pixels.resize(rgb.size() / 3);
   for (std::size_t i = 0; i < img.pixels.size(); ++i)
-    img.pixels[i] = 0xFF000000u | (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+    img.pixels[i] = 0xFF000000u | (std::uint32_t{rgb[3 * i]} << 16) |
+                    (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
   return true;
 }
 

@@ -1,60 +1,73 @@
-// Run with the full display on the in-memory console against the bare execution step, on the
-// same machine programs: how much the display costs per instruction.
+// Run with the full display on the in-memory console, in each display mode, on the programs of
+// machine_bench.cpp: how much the display costs per machine instruction. The "presented"
+// variant reads the grid as a real frontend does when a frame is due (about 60 a second), so
+// that whatever drawing is left for that moment is paid too.
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
-#include <utility>
-
-#include "commands/commands.h"
 #include "app/main_loop.h"
-#include "screen/display.h"
+#include "bench_programs.h"
+#include "commands/commands.h"
 #include "core/machine_core.h"
-#include "platform/host.h"
+#include "platform/frame_pacer.h"
 #include "platform/memory/memory_frontend.h"
+#include "screen/display.h"
+#include "screen/screen.h"
 #include "support/memory_program.h"
 
 namespace breko {
 namespace {
 
-using namespace opcode;
+using bench::LoopProgram;
 
-// Programs that loop for ever, so that only ESC ends a Run.
-struct LoopProgram {
-  std::initializer_list<std::pair<int, std::int32_t>> words;
+// The in-memory frontend that also looks at the grid whenever a frame would be presented.
+class PresentingFrontend final : public MemoryFrontend {
+ public:
+  void poll(Console& console) override {
+    MemoryFrontend::poll(console);
+    const FramePacer::Due due = pacer_.poll();
+    if (!due.present) return;
+    const Screen& s = console.screen();
+    benchmark::DoNotOptimize(s.cells[0]);
+    pacer_.presented(due.now);
+    ++frames_;
+  }
+  long frames() const { return frames_; }
+
+ private:
+  FramePacer pacer_;
+  long frames_ = 0;
 };
 
-// A counter in cell 100 counted up by the value in cell 101: every instruction but the jump
-// redraws something (A, a cell).
-const LoopProgram kCountingLoop{{{0, instruction_word(kHent, 100)},
-                                 {1, instruction_word(kAdd, 101)},
-                                 {2, instruction_word(kGem, 100)},
-                                 {3, instruction_word(kHop, 0)},
-                                 {101, 1}}};
-// The same with UD of the counter: every loop adds an output line, so the output screen
-// scrolls all the time.
-const LoopProgram kCountingLoopWithOutput{{{0, instruction_word(kHent, 100)},
-                                           {1, instruction_word(kAdd, 101)},
-                                           {2, instruction_word(kGem, 100)},
-                                           {3, instruction_word(kUd, 100)},
-                                           {4, instruction_word(kHop, 0)},
-                                           {101, 1}}};
-
-void load(MachineState& m, const LoopProgram& program) {
-  m = MachineState{};
-  for (const auto& [n, v] : program.words) m.cells[static_cast<std::size_t>(n)] = v;
-}
-
-// The program started up to its main screen on the in-memory console.
-struct StartedProgram : MemoryProgram {
-  StartedProgram() { start(); }
+template <typename F>
+struct StartedProgram {
+  StartedProgram() {
+    frontend.script(Space);
+    start_up(p);
+  }
+  F frontend;
+  Console console{frontend};
+  ConsoleHost host{console, 2};
+  EmptyFileSystem files;
+  NoPrinter printer;
+  Program p{console, host, files, printer};
 };
 
 // Instructions of one Run: ESC arrives after this many key tests, one per instruction.
 constexpr long kRunLength = 1 << 16;
 
-void BM_RunFullDisplay(benchmark::State& state, const LoopProgram* program) {
-  StartedProgram s;
-  load(s.p.machine, *program);
+void show_mode(Program& p, DisplayMode mode) {
+  p.display.mode = mode;
+  draw_register_a(p);
+  draw_register_p(p);
+  for (int n = p.display.MemoryTop; n <= p.display.MemoryTop + 31; ++n) refresh_cell(p, n);
+  draw_mode_indicator(p);
+}
+
+template <typename F>
+void run_full_display(benchmark::State& state, const LoopProgram* program, DisplayMode mode) {
+  StartedProgram<F> s;
+  bench::load(s.p.machine, *program);
+  show_mode(s.p, mode);
   s.p.StepMode = false;
   long instructions = 0;
   for (auto _ : state) {
@@ -68,18 +81,24 @@ void BM_RunFullDisplay(benchmark::State& state, const LoopProgram* program) {
   }
   state.SetItemsProcessed(instructions);
 }
-BENCHMARK_CAPTURE(BM_RunFullDisplay, counting_loop, &kCountingLoop);
-BENCHMARK_CAPTURE(BM_RunFullDisplay, counting_loop_with_output, &kCountingLoopWithOutput);
 
-void BM_ExecuteStepBareSameProgram(benchmark::State& state, const LoopProgram* program) {
-  MachineState m;
-  load(m, *program);
-  for (auto _ : state) benchmark::DoNotOptimize(execute_step(m));
-  state.SetItemsProcessed(state.iterations());
+void BM_RunFullDisplay(benchmark::State& state, const LoopProgram* program, DisplayMode mode) {
+  run_full_display<MemoryFrontend>(state, program, mode);
 }
-BENCHMARK_CAPTURE(BM_ExecuteStepBareSameProgram, counting_loop, &kCountingLoop);
-BENCHMARK_CAPTURE(BM_ExecuteStepBareSameProgram, counting_loop_with_output,
-                  &kCountingLoopWithOutput);
+void BM_RunFullDisplayPresented(benchmark::State& state, const LoopProgram* program,
+                                DisplayMode mode) {
+  run_full_display<PresentingFrontend>(state, program, mode);
+}
+
+#define BREKO_RUN_BENCH(bm, program)                                                       \
+  BENCHMARK_CAPTURE(bm, program##_bin, &bench::k##program, DisplayMode::kBin);             \
+  BENCHMARK_CAPTURE(bm, program##_symb, &bench::k##program, DisplayMode::kSymb);           \
+  BENCHMARK_CAPTURE(bm, program##_dec, &bench::k##program, DisplayMode::kDec)
+
+BREKO_RUN_BENCH(BM_RunFullDisplay, CountingLoop);
+BREKO_RUN_BENCH(BM_RunFullDisplay, ArithmeticLoop);
+BREKO_RUN_BENCH(BM_RunFullDisplay, CountingLoopWithOutput);
+BREKO_RUN_BENCH(BM_RunFullDisplayPresented, CountingLoop);
 
 }  // namespace
 }  // namespace breko

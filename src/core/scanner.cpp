@@ -48,8 +48,7 @@ ScanLine prepare_line(std::string_view t) {
   ScanLine line;
   line.text.fill(' ');
   t = t.substr(0, kLineWidth);
-  std::transform(t.begin(), t.end(), line.text.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  std::transform(t.begin(), t.end(), line.text.begin(), cp865::to_upper);
   line.text[kLineWidth + 1] = ';';
   return line;
 }

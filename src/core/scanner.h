@@ -45,7 +45,8 @@ struct ScanLine {
 };
 
 // t cut to, or padded with blanks to, the 22 characters of a source line; then " ; " appended
-// and a..z turned into A..Z (æ, ø, å stay lower case). ScanPos is 1.
+// and every letter turned into its capital (cp865::to_upper: a..z and æ ø å among others), so
+// that names and mnemonics are read without regard to case. ScanPos is 1.
 ScanLine prepare_line(std::string_view t);
 
 // Reads the token at ScanPos and moves ScanPos past it; result.ErrorColumn := the token's start.

@@ -71,8 +71,7 @@ std::string remembered_file_name(std::string_view path) {
 }
 
 void upper_case_letters(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = cp865::to_upper(c);
 }
 
 }  // namespace breko

@@ -37,7 +37,8 @@ std::array<std::string_view, 2> read_problem_text(ReadProblem problem);
 // directory, and without the extension when that is the second one, ".BRC".
 std::string remembered_file_name(std::string_view path);
 
-// Upper-cases a..z, as typed names are; every other character, Danish letters included, stays.
+// Upper-cases a typed name as the file system compares names (cp865::to_upper): a..z, æ ø å and
+// the other letters whose capital the code page has.
 void upper_case_letters(std::string& text);
 
 }  // namespace breko

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace breko::cp865 {
 
@@ -65,6 +66,29 @@ constexpr std::optional<std::uint8_t> from_unicode(char32_t c) {
     if (kGlyphs[i] == c) return static_cast<std::uint8_t>(i);
   if (c == kGlyphs[0x7F]) return std::uint8_t{0x7F};
   return std::nullopt;
+}
+
+// The capital of a CP865 character: A..Z for a..z, and for the lower-case letters whose capital
+// the code page has (ç ü é ä å æ ö ø ñ) that capital. Every other character is itself, the
+// letters whose capital the code page lacks (à, ß, ...) and the Greek signs of maths included.
+// Names are compared by it, in programs and in the file system alike.
+constexpr char to_upper(char c) {
+  constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
+      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x91, 0x92}, {0x94, 0x99}, {0x9B, 0x9D}, {0xA4, 0xA5}};
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+  for (const auto& [lower, capital] : kCapitals)
+    if (u == lower) return static_cast<char>(capital);
+  return c;
+}
+
+// Whether c is a Latin letter: A..Z, a..z and the accented letters and ß of the code page
+// (80h..A5h but for £ and ₧, and E1h).
+constexpr bool is_letter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
+  return (u >= 0x80 && u <= 0xA5 && u != 0x9C && u != 0x9E) || u == 0xE1;
 }
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns nullopt (and skips one byte) on a

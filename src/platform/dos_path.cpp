@@ -1,7 +1,6 @@
 #include "platform/dos_path.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/cp865.h"
 
@@ -37,7 +36,7 @@ bool part_matches(std::string_view mask, std::string_view name) {
       continue;
     }
     if (n < name.size()) {
-      if (m < mask.size() && (mask[m] == '?' || fold_case(mask[m]) == fold_case(name[n]))) {
+      if (m < mask.size() && (mask[m] == '?' || cp865::to_upper(mask[m]) == cp865::to_upper(name[n]))) {
         ++m;
         ++n;
         continue;
@@ -59,21 +58,9 @@ int dot_rank(std::string_view name) {
 
 }  // namespace
 
-char fold_case(char c) {
-  // Lower-case letter, capital: ç ü é ä å æ ö ø ñ.
-  static constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
-      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-      {0x91, 0x92}, {0x94, 0x99}, {0x9B, 0x9D}, {0xA4, 0xA5}};
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-  for (const auto& [lower, capital] : kCapitals)
-    if (u == lower) return static_cast<char>(capital);
-  return c;
-}
-
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return fold_case(x) == fold_case(y);
+           return cp865::to_upper(x) == cp865::to_upper(y);
          });
 }
 
@@ -92,7 +79,7 @@ bool attributes_admitted(std::uint8_t attributes, std::uint8_t mask) {
 bool listing_order(std::string_view a, std::string_view b) {
   if (dot_rank(a) != dot_rank(b)) return dot_rank(a) < dot_rank(b);
   const auto folded_less = [](char x, char y) {
-    return static_cast<unsigned char>(fold_case(x)) < static_cast<unsigned char>(fold_case(y));
+    return static_cast<unsigned char>(cp865::to_upper(x)) < static_cast<unsigned char>(cp865::to_upper(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less))
     return true;
@@ -118,7 +105,7 @@ bool is_plain_name(std::string_view name) {
 TypedPath parse_path(std::string_view path) {
   TypedPath typed;
   if (path.size() >= 2 && path[1] == ':') {
-    const char letter = fold_case(path[0]);
+    const char letter = cp865::to_upper(path[0]);
     if (letter >= 'A' && letter <= 'Z') {
       typed.drive = letter;
       path.remove_prefix(2);

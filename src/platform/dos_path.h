@@ -19,9 +19,7 @@ inline constexpr std::uint8_t kVolumeLabel = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
 
-// The upper-case form of one CP865 character as DOS compares names: a..z and the lower-case
-// letters that have a capital in the code page (æ ø å ä ö ü é ç ñ). Everything else is itself.
-char fold_case(char c);
+// Whether two names are one ignoring case, as DOS compares names (cp865::to_upper).
 bool same_name(std::string_view a, std::string_view b);
 
 // Whether `name` matches the wild-card `mask`, ignoring case. Mask and name are split into a

@@ -204,7 +204,11 @@ class Field {
   std::size_t offset_ = 0;
 };
 
-bool printable(std::uint8_t k) { return k >= 32 && k <= 126; }
+// What a name, mask or path may hold: printable ASCII and the code page's letters, which the
+// file system gives host names to.
+bool name_character(std::uint8_t k) {
+  return (k >= 32 && k <= 126) || cp865::is_letter(static_cast<char>(k));
+}
 
 }  // namespace
 
@@ -255,7 +259,7 @@ void edit_line(Program& p, int column, int row, std::string& text, bool& cancell
       break;
     } else if (k == key::kEnter) {
       break;
-    } else if (printable(k)) {
+    } else if (name_character(k)) {
       if (replace) {
         field.follow(1);
         field.clear();

@@ -25,7 +25,8 @@ void close_message_box(Program& p);
 
 // Edits `text` (up to 80 characters) in a field of width + 1 cells from (column, row). The
 // first printable key replaces a pre-filled text as a whole; ESC gives the text back as it was
-// and sets `cancelled`. Typing stops at position 50.
+// and sets `cancelled`. Typing stops at position 50. It takes printable ASCII and the letters
+// of the code page (æ ø å, é ü ä ö, ...); every other key beeps.
 void edit_line(Program& p, int column, int row, std::string& text, bool& cancelled, int width);
 
 }  // namespace breko

@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "FEJL.BRK:2:24: Label/variabel \"LØKKE\" er ikke defineret\n"
                   "      STOP\n"
                   "                       ^\n"},
+        // Names are case-blind in æ, ø and å too: the report names the symbol in capitals.
+        ErrorCase{"UndefinedDanishNameInCapitals",
+                  {cp("løkke: HENT æble"), cp("      HOP LØKKE")},
+                  "FEJL.BRK:2:24: Label/variabel \"ÆBLE\" er ikke defineret\n"
+                  "      HOP LØKKE\n"
+                  "                       ^\n"},
         ErrorCase{"UndefinedNameOnALastLineWithAComment",
                   {"      HENT X", cp("      STOP ; slut")},
                   "FEJL.BRK:2:12: Label/variabel \"X\" er ikke defineret\n"

@@ -167,5 +167,30 @@ TEST_F(Save, TheScreenUnderTheDialogComesBack) {
   EXPECT_EQ(region_text(console, 1, 5, 80, 22), before);
 }
 
+// Danish letters are typed into the name, upper-cased like a..z, and the host file has the
+// name in UTF-8; Dir lists it and Load reads it back by a name typed in lower case.
+TEST_F(Save, DanishNamesAreTypedUpperCasedAndGiveUtf8HostNames) {
+  fill_text(2);
+  run(save_command, "prøve", Enter);
+  run(save_command, "æble.brk", Enter);
+  EXPECT_EQ(tree.bytes_of("PRØVE.BRK"), crlf_lines(2));
+  EXPECT_EQ(tree.bytes_of("ÆBLE.BRK"), crlf_lines(2));
+  EXPECT_EQ(p.CurrentFileName, "ÆBLE.BRK"_cp);
+  EXPECT_TRUE(messages().empty());
+
+  waits.clear();
+  run(dir_command, Enter, Enter);
+  ASSERT_FALSE(waits.empty());
+  EXPECT_NE(waits.back().list.find("PRØVE.BRK"), std::string::npos) << waits.back().list;
+  EXPECT_NE(waits.back().list.find("ÆBLE.BRK"), std::string::npos) << waits.back().list;
+
+  p.text = SourceText{};
+  run(load_command, "prøve", Enter);
+  EXPECT_EQ(p.text.last_line(), 1);
+  EXPECT_EQ(p.text.line_text(1).substr(0, 6), "HENT 1");
+  EXPECT_EQ(p.CurrentFileName, "PRØVE.BRK"_cp);
+  EXPECT_TRUE(messages().empty());
+}
+
 }  // namespace
 }  // namespace breko::testing

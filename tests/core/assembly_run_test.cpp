@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assembler_test_support.h"
+#include "platform/cp865.h"
 
 namespace breko {
 namespace {
@@ -14,6 +15,8 @@ using testing_support::patterned_machine;
 using testing_support::RecordingSink;
 using testing_support::text_of;
 using testing_support::untouched;
+
+using namespace breko::literals;
 
 constexpr std::int32_t word(int code, int operand) { return code * 256 + operand; }
 
@@ -57,6 +60,8 @@ struct RunCase {
   int pauses;  // a pause follows every translated line but one ending the run at once
 };
 
+constexpr std::string_view kUndefinedBlaabaer = R"(Label/variabel "BLÅBÆR" er ikke defineret)"_cp;
+
 class WholeRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WholeRun, ResultAndWhereItStopped) {
@@ -91,7 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"DefinedNamesNeedNoReport",
                 {"HOP SLUT", "X = 3", "SLUT: HENT X"},
                 {kAssemblyOk, 2, 24, ""},
-                3}),
+                3},
+        // æ, ø and å are folded like a..z: a label, a variable and their uses in any case.
+        RunCase{"DanishLettersInAnyCaseNameOneSymbol",
+                {"løkke: HENT æble"_cp, "HOP LØKKE"_cp, "Æble = 3"_cp},
+                {kAssemblyOk, 2, 24, ""},
+                3},
+        RunCase{"UndefinedDanishNameIsReportedInCapitals",
+                {"HOP blåbær"_cp, "STOP"},
+                {kAssemblyError, 1, 24, std::string(kUndefinedBlaabaer)},
+                2},
+        RunCase{"DanishNamesDifferingOnlyInCaseAreDefinedTwice",
+                {"Ø = 1"_cp, "ø = 2"_cp, "STOP"},
+                {kAssemblyError, 1, 5, "Variabel/label allerede defineret"},
+                2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AssemblyRun, FiftyNamesFitAndTheFiftyFirstEndsTheRunWhereItStands) {

@@ -70,11 +70,12 @@ TEST(FileNames, TheRememberedNameHasNoDirectoryAndNoSecondExtension) {
   for (const auto& c : cases) EXPECT_EQ(remembered_file_name(c.path), c.remembered) << c.path;
 }
 
-TEST(FileNames, OnlyAToZAreUpperCased) {
-  constexpr std::string_view kMixed = " prog-æøå.brk~"_cp;
+// Letters whose capital the code page has are raised, a..z and æ ø å among them; the rest stay.
+TEST(FileNames, LettersAreUpperCasedAsTheFileSystemComparesThem) {
+  constexpr std::string_view kMixed = " prog-æøå.brk~éüäö àß½"_cp;
   std::string text(kMixed);
   upper_case_letters(text);
-  EXPECT_EQ(text, " PROG-æøå.BRK~"_cp);
+  EXPECT_EQ(text, " PROG-ÆØÅ.BRK~ÉÜÄÖ àß½"_cp);
 }
 
 }  // namespace

@@ -35,9 +35,11 @@ std::vector<Read> read_all(std::string_view line, SymbolTable& symbols, Assembly
   }
 }
 
-TEST(PrepareLine, AppendsEndAndRaisesOnlyAsciiLetters) {
+TEST(PrepareLine, AppendsEndAndRaisesEveryLetterThatHasACapital) {
   const ScanLine s = prepare_line("hent x ; æøå ÆØÅ z"_cp);
-  EXPECT_EQ(s.view(), "HENT X ; æøå ÆØÅ Z     ; "_cp);
+  EXPECT_EQ(s.view(), "HENT X ; ÆØÅ ÆØÅ Z     ; "_cp);
+  // Letters whose capital the code page lacks, and the signs of maths, stay as they are.
+  EXPECT_EQ(prepare_line("éüäöçñ àßσµ"_cp).view(), "ÉÜÄÖÇÑ àßσµ            ; "_cp);
   EXPECT_EQ(s.ScanPos, 1);
   EXPECT_EQ(prepare_line("abcdefghijklmnopqrstuvwxyz").view(), "ABCDEFGHIJKLMNOPQRSTUV ; ");
 }
@@ -76,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{K::kName, 1}, 1}, {{K::kName, 2}, 3}, {{K::kName, 1}, 5}, {{K::kEnd, 0}, 24}}},
         TokenCase{"DanishLettersInNames", "Æ1 øÅ9 åa"_cp,
                   {{{K::kName, 1}, 1}, {{K::kName, 2}, 4}, {{K::kName, 3}, 8}, {{K::kEnd, 0}, 24}}},
+        TokenCase{"DanishLettersFoldedBesideMnemonics", "hop løkke LØKKE gem Øl"_cp,
+                  {{{K::kInstruction, 10}, 1}, {{K::kName, 1}, 5}, {{K::kName, 1}, 11},
+                   {{K::kInstruction, 3}, 17}, {{K::kName, 2}, 21}, {{K::kEnd, 0}, 24}}},
         TokenCase{"NumberLimitsAndBareSigns", "32767 -32768 + - +12",
                   {{{K::kNumber, 32767}, 1}, {{K::kNumber, -32768}, 7}, {{K::kNumber, 0}, 14},
                    {{K::kNumber, 0}, 16}, {{K::kNumber, 12}, 18}, {{K::kEnd, 0}, 24}}},
@@ -87,15 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{K::kName, 1}, 20}, {{K::kEnd, 0}, 24}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ScannerNames, CutToEightCharactersAndCaseOfDanishLettersKept) {
+// Names are case-blind in æ, ø and å as in a..z: a name differing only there is the same name,
+// entered in capitals.
+TEST(ScannerNames, CutToEightCharactersAndDanishLettersFolded) {
   SymbolTable symbols;
   AssemblyResult result;
   read_all("LØKKE LøKKE løkke"_cp, symbols, result);
+  read_all("æble ÆBLE Æble"_cp, symbols, result);
   read_all("ABCDEFGHIJ ABCDEFGH", symbols, result);
-  ASSERT_EQ(symbols.symbol_count(), 3);
+  read_all("blåbærGRØD BLÅBÆRgr"_cp, symbols, result);
+  ASSERT_EQ(symbols.symbol_count(), 4);
   EXPECT_EQ(symbols.symbol_name(1), "LØKKE"_cp);
-  EXPECT_EQ(symbols.symbol_name(2), "LøKKE"_cp);
+  EXPECT_EQ(symbols.symbol_name(2), "ÆBLE"_cp);
   EXPECT_EQ(symbols.symbol_name(3), "ABCDEFGH");
+  EXPECT_EQ(symbols.symbol_name(4), "BLÅBÆRGR"_cp);
 }
 
 struct ErrorCase {

@@ -7,6 +7,7 @@
 
 #include "core/scanner.h"
 #include "core/translator.h"
+#include "platform/cp865.h"
 #include "fuzz/fuzz_support.h"
 #include "reliability/program_invariants.h"
 
@@ -26,8 +27,7 @@ void check_prepared(std::string_view source, const ScanLine& line) {
   require(line.ScanPos == 1, "a prepared line does not start at position 1");
   for (int pos = 1; pos <= kLineWidth; ++pos) {
     const auto i = static_cast<std::size_t>(pos - 1);
-    char c = i < source.size() ? source[i] : ' ';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = cp865::to_upper(i < source.size() ? source[i] : ' ');
     require(line.at(pos) == c, "the prepared line is not the source line in capitals");
   }
   require(line.view().substr(kLineWidth) == " ; ", "the prepared line does not end in \" ; \"");

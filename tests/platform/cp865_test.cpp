@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cwctype>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +59,30 @@ TEST(Cp865, LiteralsConvertAtCompileTime) {
   static_assert("═╦║╩"_cp == std::string_view("\xCD\xCB\xBA\xCA"));
   static_assert("◄"_cp == std::string_view("\x11"));
   EXPECT_EQ("øØåÅ"_cp, std::string_view("\x9B\x9D\x86\x8F"));
+}
+
+// Upper-casing agrees with Unicode's own case mapping wherever the code page holds the
+// capital, but for the Greek letters, which the code page has as signs of maths (σ, φ).
+TEST(Cp865, UpperCaseIsUnicodesWhereTheCodePageHasTheCapital) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    const auto upper = static_cast<char32_t>(std::towupper(static_cast<wint_t>(cp865::to_unicode(c))));
+    std::optional<std::uint8_t> expected = cp865::from_unicode(upper);
+    if (!expected || upper == cp865::to_unicode(c) || (upper >= 0x391 && upper <= 0x3A9))
+      expected = c;
+    EXPECT_EQ(static_cast<std::uint8_t>(cp865::to_upper(static_cast<char>(c))), *expected)
+        << "code " << code;
+  }
+  std::setlocale(LC_CTYPE, "C");
+  static_assert(cp865::to_upper('\x91') == '\x92' && cp865::to_upper('\x9B') == '\x9D');
+}
+
+TEST(Cp865, LettersAreTheLatinOnes) {
+  for (const char c : std::string_view("azAZ\x80\x86\x91\x9B\x9D\xA5\xE1"))
+    EXPECT_TRUE(cp865::is_letter(c)) << int{static_cast<std::uint8_t>(c)};
+  for (const char c : std::string_view("09 .\\:*?\x15\x7F\x9C\x9E\xA6\xAB\xB3\xE0\xE5"))
+    EXPECT_FALSE(cp865::is_letter(c)) << int{static_cast<std::uint8_t>(c)};
 }
 
 TEST(Cp865, RuntimeConversionsDropWhatHasNoCode) {

@@ -176,9 +176,18 @@ TEST_F(EditLine, TypingStopsAtPositionFiftyAndTheTextAtEighty) {
 }
 
 TEST_F(EditLine, KeysItDoesNotTakeBeep) {
-  frontend.script("æ", F1, Up, ScriptKey{9}, ScriptKey{127}, Enter);
+  // ½ and £ are no letters, § arrives as 15h, ║ is a line of a frame.
+  frontend.script("½£§║", F1, Up, ScriptKey{9}, ScriptKey{127}, Enter);
   EXPECT_EQ(edit("A"), "A");
-  EXPECT_EQ(frontend.bells(), 5);
+  EXPECT_EQ(frontend.bells(), 8);
+}
+
+// The letters of the code page name host files as well as a..z do.
+TEST_F(EditLine, DanishAndOtherLettersAreTyped) {
+  frontend.script("prøve-ÆØÅ_æå.éüäöß", Enter);
+  EXPECT_EQ(edit("*.BRK"), "prøve-ÆØÅ_æå.éüäöß"_cp);
+  EXPECT_EQ(frontend.bells(), 0);
+  EXPECT_EQ(row_text(console, 6, 6, 24), "prøve-ÆØÅ_æå.éüäöß ");
 }
 
 TEST_F(EditLine, TheFieldShowsTheTextInSelectColours) {

@@ -1,6 +1,7 @@
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,6 +56,7 @@ Renderer::Renderer(TerminalStrings strings, ColourMode mode)
     : strings_(std::move(strings)), mode_(mode) {
   for (std::size_t code = 0; code < 256; ++code) shown_[code] = cp865::kGlyphs[code];
   build_attributes();
+  set_terminal_size(kColumns, kRows);
 }
 
 void Renderer::build_attributes() {
@@ -66,10 +68,11 @@ void Renderer::build_attributes() {
     if (c.blink()) s += strings_.blink;
     switch (mode_) {
       case ColourMode::kMonochrome:
-        // Light backgrounds as reverse video, bright foregrounds as bold.
-        if (bg != 0) s += strings_.reverse;
+        // Light backgrounds as reverse video, bright foregrounds as bold. Text in equal colours
+        // (the FILE status line's drive and name, 0 on 0 in the monochrome scheme) would vanish:
+        // it is drawn the other way round from its surroundings instead.
+        if ((bg != 0) != (fg == bg)) s += strings_.reverse;
         if (fg >= 8) s += strings_.bold;
-        invisible_[static_cast<std::size_t>(a)] = fg == bg;
         break;
       case ColourMode::kAnsi8:
         if (fg >= 8) s += strings_.bold;
@@ -89,6 +92,36 @@ void Renderer::build_attributes() {
   }
 }
 
+void Renderer::set_terminal_size(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  choose_layout();
+}
+
+int Renderer::wanted_width() const {
+  // Plain digits only once the program shows binary words: the title screen before and the
+  // farewell after keep their own shape.
+  return cols_ >= kWideColumns && redefined_digits_ ? kWideColumns : kColumns;
+}
+
+void Renderer::choose_layout() {
+  layout_ = wanted_width() == kWideColumns ? ColumnLayout::wide() : ColumnLayout::narrow();
+  left_ = std::max(0, (cols_ - layout_.width()) / 2);
+  top_ = std::max(0, (rows_ - kRows) / 2);
+  build_moves();
+  const std::size_t cells = static_cast<std::size_t>(layout_.width() * kRows);
+  sent_.assign(cells, TerminalCell{});
+  image_.assign(cells, TerminalCell{});
+  invalid_ = true;  // what the terminal shows is no longer known cell by cell
+}
+
+void Renderer::build_moves() {
+  moves_.clear();
+  moves_.reserve(static_cast<std::size_t>(layout_.width() * kRows));
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < layout_.width(); ++x) moves_.push_back(strings_.move(left_ + x, top_ + y));
+}
+
 void Renderer::set_original_glyphs(const std::array<GlyphBitmap, 256>& glyphs) {
   original_ = glyphs;
   glyph_version_.fill(~std::uint32_t{0});  // look at every code again
@@ -99,12 +132,15 @@ void Renderer::update_glyphs(const Screen& screen) {
   for (std::size_t code = 0; code < 256; ++code) {
     if (screen.glyph_version[code] == glyph_version_[code]) continue;
     glyph_version_[code] = screen.glyph_version[code];
-    const char32_t now =
-        shown_character(static_cast<std::uint8_t>(code), screen.glyphs[code], original_[code]);
-    if (now != shown_[code]) {
-      shown_[code] = now;
-      reshaped_[code] = true;
-    }
+    shown_[code] = shown_character(static_cast<std::uint8_t>(code), screen.glyphs[code], original_[code]);
+  }
+  constexpr std::size_t kFirstStrip = 224, kLastStrip = 235;
+  bool redefined = true;
+  for (std::size_t code = kFirstStrip; code <= kLastStrip; ++code)
+    redefined = redefined && shown_[code] != cp865::kGlyphs[code];
+  if (redefined != redefined_digits_) {
+    redefined_digits_ = redefined;
+    if (wanted_width() != layout_.width()) choose_layout();
   }
 }
 
@@ -114,34 +150,40 @@ std::string Renderer::frame(const Screen& screen) {
   update_glyphs(screen);
   const bool all = std::exchange(invalid_, false);
   if (all) out += strings_.attributes_off + strings_.clear;
+  const int width = layout_.width();
+  for (int y = 0; y < kRows; ++y)
+    layout_.lay_out(std::span<const Cell, kColumns>(screen.cells.data() + y * kColumns, kColumns), shown_,
+                    redefined_digits_,
+                    std::span<TerminalCell>(image_).subspan(static_cast<std::size_t>(y * width),
+                                                            static_cast<std::size_t>(width)),
+                    columns_[static_cast<std::size_t>(y)]);
   int attr = -1;  // unknown after anything but our own SGR
   int at_x = -1, at_y = -1;
   bool hidden_for_drawing = false;
   for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * kColumns + x);
-      const Cell& cell = screen.cells[i];
-      if (!all && cell == sent_[i] && !reshaped_[cell.ch]) continue;
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * width + x);
+      const TerminalCell& cell = image_[i];
+      if (!all && cell == sent_[i]) continue;
       sent_[i] = cell;
       if (cursor_shown_ && !hidden_for_drawing) {
         // The cursor would otherwise be seen running over the changed cells.
         out += strings_.hide_cursor;
         hidden_for_drawing = true;
       }
-      if (x != at_x || y != at_y) out += strings_.move(x, y);
+      if (x != at_x || y != at_y) out += move(x, y);
       if (cell.attr != attr) {
         out += sgr_[cell.attr];
         attr = cell.attr;
       }
-      cp865::append_utf8(out, invisible_[cell.attr] ? U' ' : shown_[cell.ch]);
-      at_x = x + 1 < kColumns ? x + 1 : -1;  // no automatic margins: the last column keeps it
+      cp865::append_utf8(out, cell.ch);
+      at_x = x + 1 < width ? x + 1 : -1;  // no automatic margins: the last column keeps it
       at_y = y;
     }
   }
-  reshaped_.fill(false);
   if (screen.cursor_visible) {
-    if (screen.cursor_x != at_x || screen.cursor_y != at_y || all)
-      out += strings_.move(screen.cursor_x, screen.cursor_y);
+    const int cx = columns_[static_cast<std::size_t>(screen.cursor_y)][static_cast<std::size_t>(screen.cursor_x)];
+    if (cx != at_x || screen.cursor_y != at_y || all) out += move(cx, screen.cursor_y);
     if (!cursor_shown_ || hidden_for_drawing || all) out += strings_.show_cursor;
   } else if (cursor_shown_ || all) {
     out += strings_.hide_cursor;
@@ -155,8 +197,9 @@ std::string Renderer::too_small(int cols, int rows) {
   // Named first: clang 14 crashes on a string built straight from a CP865 literal.
   constexpr std::string_view kTooSmall =
       "Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp;
-  const std::string text =
-      std::string(kTooSmall) + std::to_string(cols) + " x " + std::to_string(rows) + ".";
+  constexpr std::string_view kKeysDropped = " Indtil da bliver taster ikke brugt."_cp;
+  const std::string text = std::string(kTooSmall) + std::to_string(cols) + " x " +
+                           std::to_string(rows) + "." + std::string(kKeysDropped);
   std::string out = strings_.attributes_off + strings_.clear + strings_.hide_cursor;
   cursor_shown_ = false;
   const auto lines = wrap(text, static_cast<std::size_t>(std::max(cols, 1)));
@@ -173,7 +216,7 @@ std::string Renderer::text_lines(const Screen& screen) const {
     std::string row;
     for (int x = 0; x < kColumns; ++x) {
       const Cell& c = screen.at(x, y);
-      cp865::append_utf8(row, invisible_[c.attr] ? U' ' : shown_[c.ch]);
+      cp865::append_utf8(row, shown_[c.ch]);
     }
     row.erase(row.find_last_not_of(' ') + 1);
     if (!row.empty()) last = std::max(last, y);

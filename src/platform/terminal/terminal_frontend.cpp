@@ -5,11 +5,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp865.h"
 #include "platform/terminal/terminfo.h"
@@ -86,6 +88,18 @@ termios raw_mode(termios t) {
   return t;
 }
 
+// Columns and rows; a terminal that does not say is taken to be as large as the screen.
+std::pair<int, int> terminal_size(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {kColumns, kRows};
+  return {ws.ws_col, ws.ws_row};
+}
+
+// The xterm window operation "resize the text area to rows x cols" (CSI 8 ; rows ; cols t).
+std::string window_size_request(int cols, int rows) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
 [[noreturn]] void hang_up() {
   // The terminal is gone: end as a hang-up does.
   std::raise(SIGHUP);
@@ -114,13 +128,19 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
   }
   const ColourMode mode =
       choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), strings->colours);
-  const std::string leave = "\x18" + strings->leave;  // CAN first: ends a sequence cut short
+  // A terminal smaller than the screen (80x24 is the usual default) is asked to grow; many
+  // emulators do. It gets its own size back at the end, however the program ends.
+  const auto [start_cols, start_rows] = terminal_size(out);
+  const bool ask_to_grow = start_cols < kColumns || start_rows < kRows;
+  const std::string restore_size = ask_to_grow ? window_size_request(start_cols, start_rows) : "";
+  const std::string leave = "\x18" + strings->leave + restore_size;  // CAN first: ends a sequence cut short
   if (leave.size() > emergency.leave.size()) {
     error = "BREKO: terminfo entry too long";
     return nullptr;
   }
   std::unique_ptr<TerminalFrontend> f(
       new TerminalFrontend(in, out, Renderer(std::move(*strings), mode)));
+  f->restore_size_ = restore_size;
 
   emergency.in = in;
   emergency.out = out;
@@ -134,6 +154,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
   const termios raw = raw_mode(saved);
   ::tcsetattr(in, TCSANOW, &raw);
   f->write_all(f->renderer_.strings().enter);
+  if (ask_to_grow) {
+    f->write_all(window_size_request(std::max(start_cols, kColumns), std::max(start_rows, kRows)));
+    f->await_growth();
+  }
   return f;
 }
 
@@ -164,20 +188,28 @@ void TerminalFrontend::write_all(const std::string& bytes) {
   }
 }
 
-void TerminalFrontend::check_size() {
-  winsize ws{};
-  if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
-    ws.ws_col = kColumns;  // a terminal that does not say is taken to be large enough
-    ws.ws_row = kRows;
+void TerminalFrontend::await_growth() {
+  // An emulator that honours the request resizes within a few frames; one that ignores it
+  // costs this wait once, at start. The too-small message shows if it did not grow.
+  constexpr auto kPatience = std::chrono::milliseconds(400);
+  const auto until = Clock::now() + kPatience;
+  while (Clock::now() < until) {
+    const auto [cols, rows] = terminal_size(out_);
+    if (cols >= kColumns && rows >= kRows) return;
+    ::poll(nullptr, 0, 20);
   }
-  if (ws.ws_col == cols_ && ws.ws_row == rows_) return;
-  cols_ = ws.ws_col;
-  rows_ = ws.ws_row;
+}
+
+void TerminalFrontend::check_size() {
+  const auto [cols, rows] = terminal_size(out_);
+  if (cols == cols_ && rows == rows_) return;
+  cols_ = cols;
+  rows_ = rows;
   too_small_ = cols_ < kColumns || rows_ < kRows;
   if (too_small_)
     write_all(renderer_.too_small(cols_, rows_));
   else
-    renderer_.invalidate();  // a resize may have moved or cut what the terminal shows
+    renderer_.set_terminal_size(cols_, rows_);  // a resize may have moved or cut what it shows
 }
 
 void TerminalFrontend::present(const Screen& screen) {
@@ -203,6 +235,10 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
     }
   }
   decoder_.expire(now, keys_);
+  if (!keys_.empty()) check_size();
+  // Keys typed at the too-small message would act on a screen nobody sees; the message says
+  // they are not used.
+  if (too_small_) keys_.clear();
   for (const DecodedKey& k : keys_) {
     switch (k.kind) {
       case DecodedKey::Kind::kCode:
@@ -251,7 +287,7 @@ void TerminalFrontend::close() {
   if (!open_) return;
   open_ = false;
   emergency.armed = 0;
-  write_all(renderer_.strings().leave);
+  write_all(renderer_.strings().leave + restore_size_);
   ::tcsetattr(in_, TCSADRAIN, &emergency.saved);
   remove_handlers();
 }

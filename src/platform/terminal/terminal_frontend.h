@@ -3,7 +3,9 @@
 //
 // While open, the terminal is in raw mode on the alternate screen. Leaving restores it, and so
 // do SIGINT, SIGTERM, SIGHUP and a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which then
-// end the process as the signal would have.
+// end the process as the signal would have. A terminal smaller than the screen at the start is
+// asked to grow and gets its size back when left; while it is too small, a message stands in
+// for the screen and keys are dropped.
 #pragma once
 
 #include <chrono>
@@ -49,6 +51,8 @@ class TerminalFrontend : public Frontend {
   // is gone.
   long read_keys(Console& console, Clock::time_point now);
   void check_size();
+  // Waits a moment for the terminal to grow after it was asked to.
+  void await_growth();
   void write_all(const std::string& bytes);
 
   int in_;
@@ -60,6 +64,7 @@ class TerminalFrontend : public Frontend {
   int cols_ = 0;  // the terminal's size as last seen; the first frame looks
   int rows_ = 0;
   bool too_small_ = false;
+  std::string restore_size_;  // what gives the terminal back the size it had, if it was asked
   bool open_ = false;
 };
 

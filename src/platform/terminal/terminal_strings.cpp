@@ -22,11 +22,38 @@ TerminalStrings ansi_strings() {
     s.background[static_cast<std::size_t>(i)] = "\x1b[4" + std::to_string(i) + "m";
   }
   s.colours = 16;
-  s.moves.reserve(kColumns * kRows);
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x)
-      s.moves.push_back("\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H");
+  s.move_to = [](int x, int y) {
+    return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+  };
   return s;
+}
+
+std::string without_padding(std::string_view cap) {
+  std::string out;
+  out.reserve(cap.size());
+  std::size_t i = 0;
+  while (i < cap.size()) {
+    if (cap.substr(i, 2) == "$<") {
+      std::size_t j = i + 2;
+      const auto digits = [&] {
+        const std::size_t from = j;
+        while (j < cap.size() && cap[j] >= '0' && cap[j] <= '9') ++j;
+        return j > from;
+      };
+      bool ok = digits();
+      if (ok && j < cap.size() && cap[j] == '.') {
+        ++j;
+        digits();
+      }
+      while (ok && j < cap.size() && (cap[j] == '*' || cap[j] == '/')) ++j;
+      if (ok && j < cap.size() && cap[j] == '>') {
+        i = j + 1;
+        continue;
+      }
+    }
+    out += cap[i++];
+  }
+  return out;
 }
 
 ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours) {

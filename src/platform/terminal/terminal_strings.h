@@ -3,8 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -30,17 +31,22 @@ struct TerminalStrings {
   std::array<std::string, 16> foreground;
   std::array<std::string, 8> background;
   int colours = 8;
-  // cursor_address for every cell of the 80x25 grid, row-major.
-  std::vector<std::string> moves;
+  // cursor_address (cup) for the terminal's column x, row y (0-based), anywhere on the terminal: a
+  // larger terminal shows the grid centred.
+  std::function<std::string(int x, int y)> move_to;
 
-  const std::string& move(int x, int y) const {
-    return moves[static_cast<std::size_t>(y * kColumns + x)];
-  }
+  std::string move(int x, int y) const { return move_to(x, y); }
 };
 
 // The ECMA-48 strings every current terminal understands (xterm, tmux, screen, the linux
 // console): for tests, and for a terminal type that terminfo does not know.
 TerminalStrings ansi_strings();
+
+// `cap` with its padding removed: terminfo marks a delay as $<N>, $<N*>, $<N/> (N may have one
+// decimal), which tputs turns into a pause or filler characters and never sends. No terminal
+// this program meets needs the pause, so the marks are dropped; any other "$<" stays as text,
+// as tputs leaves it.
+std::string without_padding(std::string_view cap);
 
 // Which colours to use: none with NO_COLOR set (non-empty) or a terminal without colours, the
 // VGA palette where COLORTERM says truecolor or 24bit, else what the terminal has.

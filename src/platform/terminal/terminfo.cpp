@@ -16,22 +16,26 @@ using namespace breko::literals;
 
 namespace {
 
-std::string capability(const char* name) {
+// As terminfo has it, padding marks included: for the strings that go through tiparm first.
+std::string parametrised(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
 
+// Every string sent goes without its padding marks, or a terminal shows them as text.
+std::string capability(const char* name) { return without_padding(parametrised(name)); }
+
 std::string with_parameter(const std::string& cap, long p) {
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), p);
-  return s != nullptr ? s : std::string();
+  return s != nullptr ? without_padding(s) : std::string();
 }
 
 std::string with_parameters(const std::string& cap, long p1, long p2) {
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), p1, p2);
-  return s != nullptr ? s : std::string();
+  return s != nullptr ? without_padding(s) : std::string();
 }
 
 std::string cannot_place_cursor(std::string_view type) {
@@ -54,19 +58,18 @@ std::optional<TerminalStrings> load_terminfo(int fd, const char* term, std::stri
   if (setupterm(std::string(type).c_str(), fd, &status) != 0) return ansi_strings();
 
   TerminalStrings s;
-  const std::string cup = capability("cup");
+  const std::string cup = parametrised("cup");
   if (cup.empty()) {
     del_curterm(cur_term);
     error = cannot_place_cursor(type);
     return std::nullopt;
   }
-  s.moves.reserve(kColumns * kRows);
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x) s.moves.push_back(with_parameters(cup, y, x));
+  // tiparm needs no terminal loaded: the entry can go once its strings are read.
+  s.move_to = [cup](int x, int y) { return with_parameters(cup, y, x); };
 
   const std::string civis = capability("civis");
   const std::string cnorm = capability("cnorm");
-  const std::string ss = capability("Ss");
+  const std::string ss = parametrised("Ss");
   s.hide_cursor = civis;
   // A steady block: Ss where terminfo has it, else the same xterm sequence, which tmux and
   // screen take whatever their entry says and other terminals ignore, except the linux console,
@@ -88,13 +91,13 @@ std::optional<TerminalStrings> load_terminfo(int fd, const char* term, std::stri
   s.enter = capability("smcup") + capability("rmam");
   s.leave = s.attributes_off + reset_shape + cnorm + capability("smam") + capability("rmcup");
   s.colours = tigetnum("colors");
-  const std::string setaf = capability("setaf");
-  const std::string setab = capability("setab");
+  const std::string setaf = parametrised("setaf");
+  const std::string setab = parametrised("setab");
   for (int i = 0; i < 16 && i < s.colours; ++i)
     s.foreground[static_cast<std::size_t>(i)] = with_parameter(setaf, i);
   for (int i = 0; i < 8 && i < s.colours; ++i)
     s.background[static_cast<std::size_t>(i)] = with_parameter(setab, i);
-  if (s.clear.empty()) s.clear = s.moves.front() + capability("ed");
+  if (s.clear.empty()) s.clear = s.move(0, 0) + capability("ed");
   del_curterm(cur_term);
   return s;
 }

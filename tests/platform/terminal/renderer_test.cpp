@@ -204,7 +204,7 @@ TEST_F(RendererTest, AnsiColoursFollowThePcOrder) {
   EXPECT_FALSE(t8.cell(1, 0).attr.bold);
 }
 
-TEST_F(RendererTest, MonochromeUsesReverseBoldAndHidesEqualColours) {
+TEST_F(RendererTest, MonochromeUsesReverseBoldAndReversesEqualColours) {
   Renderer mono(ansi_strings(), ColourMode::kMonochrome);
   console.console_foreground(0);
   console.console_background(7);
@@ -213,12 +213,17 @@ TEST_F(RendererTest, MonochromeUsesReverseBoldAndHidesEqualColours) {
   console.console_background(0);
   console.console_write("b");
   console.console_foreground(0);
-  console.console_write("h");  // 0 on 0: not seen on a monochrome display
+  console.console_write("h");  // 0 on 0 (the FILE status line's name): shown, reversed
+  console.console_foreground(7);
+  console.console_background(7);
+  console.console_write("v");  // 7 on 7 between reversed cells: shown plain
   term.apply(mono.frame(console.screen()));
   EXPECT_TRUE(term.cell(0, 0).attr.reverse);
   EXPECT_EQ(term.cell(0, 0).attr.fg, "default");
   EXPECT_TRUE(term.cell(1, 0).attr.bold);
-  EXPECT_EQ(term.row(0).substr(0, 3), "rb ");
+  EXPECT_TRUE(term.cell(2, 0).attr.reverse);
+  EXPECT_FALSE(term.cell(3, 0).attr.reverse);
+  EXPECT_EQ(term.row(0).substr(0, 4), "rbhv");
 }
 
 TEST_F(RendererTest, BlinkingCellsBlink) {

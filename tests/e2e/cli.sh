@@ -20,6 +20,11 @@ expect_status 2 "ukendt tilvalg: --bogus" --bogus
 expect_status 2 "for mange argumenter" --terminal --window
 expect_status 2 "BREKO kan ikke åbne et vindue" --window
 expect_status 2 "BREKO skal startes i en terminal." --terminal
+# Nothing but the program's own message: no library's lines, without a runtime directory too.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$breko" --window </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_eq "status without a display" "$status" 2
+expect_eq "stderr without a display" "$(cat "$work/err")" "BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"
 expect_status 2 "BREKO skal startes i en terminal."
 
 # A terminal that cannot place the cursor.

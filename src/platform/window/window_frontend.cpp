@@ -1,7 +1,13 @@
 #include "platform/window/window_frontend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/cp865.h"
@@ -56,16 +62,83 @@ bool drawn_by_cpu_gl() {
   return false;
 }
 
+// While it lives, what libraries print to the standard error goes nowhere: probing for a display
+// or a sound device makes some of them (the Wayland client, ALSA, Mesa) write English lines
+// into the pupil's terminal. The program's own messages come after, through SDL_GetError.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether a bell could sound: a sound server's socket or a sound card. Without one, SDL's audio
+// drivers are not even tried, so a machine without sound stays silent.
+bool sound_available() {
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER")) return true;  // asked for by name
+  if (set("XDG_RUNTIME_DIR")) {
+    const std::string run = std::getenv("XDG_RUNTIME_DIR");
+    if (exists(run + "/pulse/native") || exists(run + "/pipewire-0")) return true;
+  }
+  return exists("/dev/snd");
+}
+
+// SDL tries every video driver it has; the Wayland one, without a Wayland display, prints an
+// English error of its own. Only the display the environment names is tried.
+const char* video_drivers() {
+  if (set("SDL_VIDEODRIVER")) return nullptr;  // tests and users who chose one
+  if (set("WAYLAND_DISPLAY")) return set("DISPLAY") ? "wayland,x11" : "wayland";
+  if (set("DISPLAY")) return "x11";
+  return "";
+}
+
+extern "C" void no_log(void*, int, SDL_LogPriority, const char*) {}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
+  // SDL's log lines are English and for developers: not for the pupil's terminal.
+  SDL_LogSetOutputFunction(no_log, nullptr);
+  const char* drivers = video_drivers();
+  if (drivers != nullptr && *drivers == '\0') {
+    error = cp865::to_utf8("BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"_cp);
+    return nullptr;
+  }
+  if (drivers != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
   // SDL would turn SIGINT and SIGTERM into a quit event, which here means ESC: a program that
   // is told to end by a signal must end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  int init = 0;
+  {
+    const QuietStderr quiet;
+    init = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (init != 0) {
     error = cannot_open();
     SDL_Quit();
     return nullptr;
@@ -73,7 +146,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   // Without a display SDL falls back to a driver that draws nowhere; a pupil would see nothing
   // and wait for ever. Those drivers are for tests, which ask for them by name.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the environment
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
     error = cp865::to_utf8("BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"_cp);
     SDL_Quit();
@@ -82,6 +155,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   std::unique_ptr<WindowFrontend> f(new WindowFrontend());
   f->open_ = true;  // from here on the destructor undoes SDL_Init
   // No vsync: Run must not wait for the screen; frames are paced here.
+  const QuietStderr quiet;  // GL drivers report what they could not load
   const bool accelerated = f->create_window(SDL_RENDERER_ACCELERATED, error);
   if (!accelerated || drawn_by_cpu_gl()) {
     // Then SDL's own renderer, straight onto the window system's framebuffer: without a GPU
@@ -158,6 +232,11 @@ int WindowFrontend::wait_timeout_ms(Clock::time_point now) const {
 void WindowFrontend::handle(Console& console, const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN: {
+      if (is_full_screen_key(e.key.keysym)) {
+        if (e.key.repeat == 0) toggle_full_screen();
+        drop_text_ = false;
+        break;
+      }
       const KeyAction a = map_key_down(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
       drop_text_ = a.drop_text;
       switch (a.kind) {
@@ -198,6 +277,24 @@ void WindowFrontend::handle(Console& console, const SDL_Event& e) {
     default:
       break;
   }
+}
+
+bool WindowFrontend::is_full_screen_key(const SDL_Keysym& k) {
+  const bool alt = (k.mod & KMOD_ALT) != 0 && (k.mod & (KMOD_CTRL | KMOD_SHIFT)) == 0;
+  return (k.scancode == SDL_SCANCODE_F11 && (k.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0) ||
+         (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER));
+}
+
+void WindowFrontend::toggle_full_screen() {
+  // The desktop's own size, no mode change: the picture keeps its whole scale, centred on black
+  // by the logical size the renderer was given.
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_present_ = true;
+}
+
+bool WindowFrontend::full_screen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void WindowFrontend::pump(Console& console) {
@@ -251,7 +348,8 @@ void WindowFrontend::wait(Console& console) {
 void WindowFrontend::bell() {
   if (!audio_tried_) {
     audio_tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    const QuietStderr quiet;  // ALSA reports every card it looked for
+    if (sound_available() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{};
       want.freq = kBellRate;
       want.format = AUDIO_S16SYS;

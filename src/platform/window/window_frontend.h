@@ -1,6 +1,11 @@
 // The console in a window that looks like a VGA text screen (SDL2): 720x400 pixels, shown at
 // the largest whole multiple that fits the window, letterboxed in black. Keys arrive as a PC
-// keyboard gives them (key_map.h).
+// keyboard gives them (key_map.h). F11 or Alt+Enter toggles full screen (the desktop's size, the
+// picture still at a whole scale, centred on black).
+//
+// Nothing of the libraries reaches the terminal the program was started from: SDL's log is
+// silenced, probing for a display or sound runs with the standard error closed off, and where
+// no sound device exists the bell is silent.
 //
 // Closing the window (its close button, or the system asking the program to quit) is the ESC
 // key: it leads back towards the main menu, where ESC asks the program's own exit question. So
@@ -43,6 +48,11 @@ class WindowFrontend : public Frontend {
   void poll(Console& console) override;
   void wait(Console& console) override;
   void bell() override;
+
+  // F11 and Alt+Enter, keys the program has no use for, switch full screen on and off.
+  static bool is_full_screen_key(const SDL_Keysym& key);
+  void toggle_full_screen();
+  bool full_screen() const;
 
   // Closes the window. Closing twice is harmless.
   void close();

@@ -97,7 +97,8 @@ bool exists(const std::string& path) {
 // Whether a bell could sound: a sound server's socket or a sound card. Without one, SDL's audio
 // drivers are not even tried, so a machine without sound stays silent.
 bool sound_available() {
-  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER")) return true;  // asked for by name
+  const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the hint, or else the environment
+  if ((asked != nullptr && *asked != '\0') || set("PULSE_SERVER")) return true;  // named
   if (set("XDG_RUNTIME_DIR")) {
     const std::string run = std::getenv("XDG_RUNTIME_DIR");
     if (exists(run + "/pulse/native") || exists(run + "/pipewire-0")) return true;
@@ -108,7 +109,8 @@ bool sound_available() {
 // SDL tries every video driver it has; the Wayland one, without a Wayland display, prints an
 // English error of its own. Only the display the environment names is tried.
 const char* video_drivers() {
-  if (set("SDL_VIDEODRIVER")) return nullptr;  // tests and users who chose one
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else the environment
+  if (asked != nullptr && *asked != '\0') return nullptr;  // tests and users who chose one
   if (set("WAYLAND_DISPLAY")) return set("DISPLAY") ? "wayland,x11" : "wayland";
   if (set("DISPLAY")) return "x11";
   return "";
@@ -127,6 +129,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
     return nullptr;
   }
   if (drivers != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   // SDL would turn SIGINT and SIGTERM into a quit event, which here means ESC: a program that
   // is told to end by a signal must end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -146,7 +149,6 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   // Without a display SDL falls back to a driver that draws nowhere; a pupil would see nothing
   // and wait for ever. Those drivers are for tests, which ask for them by name.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
     error = cp865::to_utf8("BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"_cp);
     SDL_Quit();

@@ -22,12 +22,11 @@
 #include "app/entry.h"
 #include "platform/console.h"
 #include "platform/cp865.h"
-#include "platform/cups/cups_printer.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/optional_parts.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "platform/window/vga_font.h"
-#include "platform/window/window_frontend.h"
 
 namespace {
 
@@ -99,9 +98,10 @@ void print_help() {
     std::exit(code);
   };
   breko::HostFileSystem files;
-  breko::CupsPrinter printer;
-  host.on_release_printer = [&printer] { printer.finish(); };
-  breko::run_breko(console, host, files, printer);
+  // The print system is loaded only once Print is first used.
+  const std::unique_ptr<breko::Printer> printer = breko::host_printer();
+  host.on_release_printer = [&printer] { printer->finish(); };
+  breko::run_breko(console, host, files, *printer);
 }
 
 [[noreturn]] void run_on_terminal() {
@@ -119,7 +119,7 @@ void print_help() {
   run_on(console, frontend->display_kind(), [&] { frontend->close(console.screen()); });
 }
 
-[[noreturn]] void run_on_window(std::unique_ptr<breko::window::WindowFrontend> frontend) {
+[[noreturn]] void run_on_window(std::unique_ptr<breko::ClosableFrontend> frontend) {
   breko::Console console(*frontend);
   breko::install_vga_font(console);
   run_on(console, frontend->display_kind(), [&] { frontend->close(); });
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   if (inv.frontend == FrontendChoice::kWindow ||
       (inv.frontend == FrontendChoice::kAutomatic && graphical_display())) {
     std::string error;
-    if (auto window = breko::window::WindowFrontend::open(error)) run_on_window(std::move(window));
+    if (auto window = breko::open_window(error)) run_on_window(std::move(window));
     if (inv.frontend == FrontendChoice::kWindow) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return kExitUsage;

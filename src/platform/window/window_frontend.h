@@ -24,11 +24,12 @@
 
 #include "platform/console.h"
 #include "platform/frame_pacer.h"
+#include "platform/optional_parts.h"
 #include "platform/window/cell_renderer.h"
 
 namespace breko::window {
 
-class WindowFrontend : public Frontend {
+class WindowFrontend : public ClosableFrontend {
  public:
   using Clock = FramePacer::Clock;
 
@@ -40,7 +41,7 @@ class WindowFrontend : public Frontend {
   WindowFrontend& operator=(const WindowFrontend&) = delete;
 
   // A wide colour display: cells 9 pixels wide.
-  std::uint8_t display_kind() const { return 2; }
+  std::uint8_t display_kind() const override { return 2; }
   // Loads the VGA font into the console's glyph table: the host's glyphs, which the program
   // reads, redefines and restores.
   static void install_font(Console& console);
@@ -55,7 +56,7 @@ class WindowFrontend : public Frontend {
   bool full_screen() const;
 
   // Closes the window. Closing twice is harmless.
-  void close();
+  void close() override;
 
   // The picture as the window shows it now, scaled and letterboxed, 0xAARRGGBB row by row;
   // with its size. For checks of the whole path from grid to window.

@@ -1,0 +1,25 @@
+// The C entry points each module exports, shared by the module and its loader: the names and
+// the signatures must agree. Both sides are built from this tree with one compiler, so C++
+// objects cross freely; the entries are C only so that their names are plain.
+#pragma once
+
+#include <string>
+
+namespace breko {
+class ClosableFrontend;
+class Printer;
+}  // namespace breko
+
+namespace breko::modules {
+
+inline constexpr const char* kWindowModule = "breko-window.so";
+inline constexpr const char* kWindowEntry = "breko_window_open";
+// A new window frontend, or null with `error` set.
+using WindowOpen = ClosableFrontend* (*)(std::string* error);
+
+inline constexpr const char* kCupsModule = "breko-cups.so";
+inline constexpr const char* kCupsEntry = "breko_cups_printer_create";
+// A new printer on the host's print system, with the client configuration of the host.
+using CupsPrinterCreate = Printer* (*)();
+
+}  // namespace breko::modules

@@ -5,6 +5,7 @@
 #   wait_for TEXT [ROW]        until TEXT is on the screen (on ROW, 1-based, if given)
 #   keys KEY...                tmux send-keys; Escape is followed by a short gap
 #   row N / screen / screen_sgr
+#   wait_keys_read             until the program has read the keys sent
 #   wait_exit                  until the program ended; its status in $exit_status
 #
 # Waits poll the screen with a generous time-out; nothing sleeps a fixed time except the short
@@ -103,6 +104,20 @@ keys() {
     tmx send-keys -t 0 "$k"
     if [[ $k == Escape ]]; then sleep 0.1; fi
   done
+}
+
+# wait_keys_read: until the program has read every key sent so far (the pane's terminal holds
+# no more input for it).
+wait_keys_read() {
+  local tty deadline=$((SECONDS + timeout_s))
+  tty=$(pane '#{pane_tty}')
+  while ((SECONDS < deadline)); do
+    python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0] != 0)' "$tty" && return 0
+    sleep 0.02
+  done
+  fail "the program did not read its keys"
 }
 
 wait_exit() {

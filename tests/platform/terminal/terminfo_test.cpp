@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/terminal/terminal_strings.h"
 
 namespace breko::terminal {
@@ -55,6 +57,45 @@ TEST(Terminfo, AnUnknownTypeIsTakenAsAnsiAndADumbOneIsRefused) {
     EXPECT_NE(error.find("markørstyring"), std::string::npos) << error;
   }
   EXPECT_FALSE(load_terminfo(STDERR_FILENO, nullptr, error).has_value());
+}
+
+TEST(Padding, MarksAreDroppedAndAnythingElseKept) {
+  struct Case {
+    const char* cap;
+    const char* sent;
+  };
+  for (const Case& c : {
+           Case{"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},
+           Case{"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+           Case{"$<2>\x1b[7m$<2.5*/>x", "\x1b[7mx"},
+           Case{"$<*>", "$<*>"},    // no delay in it: text, as tputs leaves it
+           Case{"a$<12", "a$<12"},  // never closed
+           Case{"$<1x>", "$<1x>"},
+           Case{"$$<3>", "$"},
+           Case{"", ""},
+       })
+    EXPECT_EQ(without_padding(c.cap), c.sent) << c.cap;
+}
+
+// Every string the program sends, for each type this machine's terminfo has: none carries a
+// padding mark, which a terminal would show as text.
+TEST(Terminfo, NoStringCarriesPadding) {
+  for (const char* type : {"vt100", "vt102", "vt220", "xterm", "xterm-256color", "screen", "screen-256color",
+                           "tmux-256color", "linux", "putty", "rxvt-unicode", "alacritty", "kitty", "foot"}) {
+    std::string error;
+    const auto s = load_terminfo(STDERR_FILENO, type, error);
+    ASSERT_TRUE(s.has_value()) << type << ": " << error;
+    std::vector<std::string> sent = {s->enter, s->leave, s->clear, s->attributes_off, s->bold, s->blink,
+                                     s->reverse, s->hide_cursor, s->show_cursor, s->bell,
+                                     s->move(0, 0), s->move(91, 39)};
+    sent.insert(sent.end(), s->foreground.begin(), s->foreground.end());
+    sent.insert(sent.end(), s->background.begin(), s->background.end());
+    for (const std::string& str : sent) EXPECT_FALSE(contains(str, "$<")) << type << ": " << str;
+  }
+  std::string error;
+  const auto vt100 = load_terminfo(STDERR_FILENO, "vt100", error);
+  ASSERT_TRUE(vt100.has_value());
+  EXPECT_EQ(vt100->move(4, 2), "\x1b[3;5H");
 }
 
 TEST(ColourMode, FollowsNoColorColortermAndTheTerminal) {

@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenc
           libncurses-dev ncurses-term locales tmux gzip
           libcups2-dev cups-daemon cups-client cups-core-drivers
           libsdl2-dev console-setup-linux zlib1g-dev xvfb xfonts-base xdotool x11-xkb-utils
-          imagemagick clang libclang-rt-14-dev llvm-14 xterm openbox)
+          imagemagick clang libclang-rt-14-dev llvm-14 xterm openbox nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,7 +6,8 @@
 //   breko --window      the window
 //   breko --help | --version
 //
-//   breko asm FILE, breko run FILE ...   batch mode without a screen (src/app/batch_*)
+//   breko asm FILE..., breko run FILE..., breko test CASES FILE...   batch mode without a
+//                       screen (src/app/batch_*)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <string_view>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -74,8 +74,10 @@ void print_utf8(std::FILE* to, std::string_view cp865_text) {
 void print_help() {
   print_utf8(stdout,
              "Brug: breko [--terminal | --window]\n"
-             "      breko asm FIL\n"
-             "      breko run FIL [--max-steps N]   (se 'breko run --help')\n"
+             "      breko asm FIL...\n"
+             "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
+             "      breko test [--max-steps N] [--vis-alle] [--json] TILFÆLDE FIL...\n"
+             "                     (se 'breko test --help' med et eksempel)\n"
              "      breko --help | --version\n"
              "\n"
              "BREKO: skriv, assembler og kør programmer til en lille binær maskine.\n"
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && breko::is_batch_command(argv[1])) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     breko::HostFileSystem files;
-    return breko::batch_main(args, std::cin, std::cout, std::cerr, files);
+    return breko::batch_main_on_standard_streams(args, files);
   }
   const Invocation inv = parse_arguments(argc, argv);
   switch (inv.kind) {

@@ -1,77 +1,49 @@
 #include "app/batch.h"
 
-#include <array>
-#include <istream>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 
-#include "core/assembly_run.h"
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/batch_source.h"
+#include "app/batch_test.h"
+#include "app/batch_trace.h"
+#include "core/assembly_run.h"
 #include "core/source_file.h"
-#include "core/file_names.h"
 #include "platform/cp865.h"
 
 namespace breko {
 
 using namespace breko::literals;
 
-bool is_batch_command(std::string_view word) { return word == "asm" || word == "run"; }
+bool is_batch_command(std::string_view word) {
+  return word == "asm" || word == "run" || word == "test";
+}
+
+int worse_status(int a, int b) {
+  const auto rank = [](int status) {
+    switch (status) {
+      case batch_status::kStopped: return 0;
+      case batch_status::kStepLimit: return 1;
+      case batch_status::kInputEnded: return 2;
+      case batch_status::kDivisionByZero: return 3;
+      case batch_status::kCaseFailed: return 4;
+      case batch_status::kAssemblyError: return 5;
+      default: return 6;
+    }
+  };
+  return rank(b) > rank(a) ? b : a;
+}
 
 namespace {
 
-// The file named on the command line, as it is opened and as it is named in messages.
-struct SourceName {
-  std::string path;   // CP865, for the file system
-  std::string shown;  // UTF-8
-};
-
-// The typed name with the default extension that Load gives a name without one. False when the
-// name holds a character the file system cannot name: dropping it would open another file.
-bool source_name(const std::string& typed, SourceName& name) {
-  const std::string cp865_name = cp865::from_utf8(typed);
-  if (cp865::to_utf8(cp865_name) != typed) return false;
-  // On this host "/" separates directories as well; the extension rule knows only "\".
-  std::string dos_form = cp865_name;
-  for (char& c : dos_form)
-    if (c == '/') c = '\\';
-  const std::string extension = default_extension(dos_form);
-  name = {cp865_name + extension, typed + extension};
-  return true;
-}
-
 void report_file_problem(std::ostream& err, std::string_view shown, std::string_view cp865_text) {
   err << shown << ": " << cp865::to_utf8(cp865_text) << '\n';
-}
-
-std::string joined(const std::array<std::string_view, 2>& lines) {
-  return std::string(lines[0]) + ' ' + std::string(lines[1]);
-}
-
-// Reads the file into text as Load does. False, with the reason on err, when it could not be
-// read; a text cut to Load's limits is read, with a warning.
-bool load_source(const SourceName& name, FileSystem& files, SourceText& text, std::ostream& err) {
-  std::unique_ptr<TextReader> file;
-  if (const int error = files.open_text_file(name.path, file); error != kDosOk) {
-    report_file_problem(err, name.shown, open_error_text(error));
-    return false;
-  }
-  EditorView view;
-  const SourceReadResult read = read_source_text(*file, text, view);
-  file->close();  // a file only read from: its close cannot change what was read
-  if (read.read_error) {
-    report_file_problem(err, name.shown, joined(read_problem_text(ReadProblem::kReadError)));
-    return false;
-  }
-  const auto warn = [&](ReadProblem problem) {
-    report_file_problem(err, name.shown, "advarsel: " + joined(read_problem_text(problem)));
-  };
-  if (read.too_long) warn(ReadProblem::kTooLong);
-  if (read.long_lines) warn(ReadProblem::kLongLines);
-  return true;
 }
 
 int usage_error(std::ostream& err, const BatchCommand& c, std::span<const std::string> args) {
@@ -81,39 +53,201 @@ int usage_error(std::ostream& err, const BatchCommand& c, std::span<const std::s
   return batch_status::kNoFile;
 }
 
-}  // namespace
-
-int batch_main(std::span<const std::string> args, std::istream& in, std::ostream& out,
-               std::ostream& err, FileSystem& files) {
-  const BatchCommand command = parse_batch_arguments(args);
-  if (command.kind == BatchCommand::Kind::kHelp) {
-    out << cp865::to_utf8(batch_help_text());
-    return batch_status::kStopped;
+// IND and UD on the standard streams.
+class StreamIo final : public MachineIo {
+ public:
+  StreamIo(SharedInput& in, std::ostream& out) : in_(in), out_(out) {}
+  IndRead input() override { return in_.line(next_line_++); }
+  bool output(std::int32_t value) override {
+    out_ << value << '\n';
+    return !out_.fail();
   }
-  if (command.kind == BatchCommand::Kind::kUsageError) return usage_error(err, command, args);
+  bool output_division_by_zero() override {
+    out_ << kDivisionByZeroLine << '\n';
+    return !out_.fail();
+  }
 
-  SourceName name;
-  if (!source_name(command.file, name)) {
-    report_file_problem(err, command.file, open_error_text(kDosInvalidName));
+ private:
+  SharedInput& in_;
+  std::ostream& out_;
+  std::size_t next_line_ = 0;
+};
+
+class StreamTrace final : public TraceSink {
+ public:
+  explicit StreamTrace(std::ostream& to) : to_(to) {}
+  bool line(std::string_view text) override {
+    to_ << text << '\n';
+    return !to_.fail();
+  }
+
+ private:
+  std::ostream& to_;
+};
+
+class FileTrace final : public TraceSink {
+ public:
+  explicit FileTrace(TextWriter& file) : file_(file) {}
+  bool line(std::string_view text) override { return file_.write_line(text) == kDosOk; }
+
+ private:
+  TextWriter& file_;
+};
+
+// One program read and assembled into machine; the status says what went wrong, with the
+// message on err.
+int assemble_program(const std::string& typed, FileSystem& files, std::ostream& err,
+                     MachineState& machine, SourceName& name) {
+  if (!source_name(typed, name)) {
+    report_file_problem(err, shown_name(typed), open_error_text(kDosInvalidName));
     return batch_status::kNoFile;
   }
   SourceText text;
-  if (!load_source(name, files, text, err)) return batch_status::kNoFile;
-
-  MachineState machine;
+  std::string problem;
+  if (!load_source(name, files, text, err, problem)) {
+    report_file_problem(err, name.shown, problem);
+    return batch_status::kNoFile;
+  }
   const AssemblyResult assembly = assemble_text(text, machine);
   if (assembly.AssemblyStatus != kAssemblyOk) {
     err << assembly_error_report(name.shown, text, assembly);
     return batch_status::kAssemblyError;
   }
-  if (command.kind == BatchCommand::Kind::kAssemble) {
-    write_image(out, machine);
-    return batch_status::kStopped;
+  return batch_status::kStopped;
+}
+
+// The trace of a run, when one was asked for: standard error or a file created for it.
+class Trace {
+ public:
+  // False, with the message on err, when the file cannot be created.
+  bool open(const BatchCommand& c, FileSystem& files, std::ostream& err) {
+    if (!c.trace) return true;
+    shown_ = shown_name(*c.trace);
+    if (*c.trace == kTraceToStandardError) {
+      sink_ = std::make_unique<StreamTrace>(err);
+      return true;
+    }
+    std::string path;
+    if (!file_path(*c.trace, path)) {
+      report_file_problem(err, shown_, open_error_text(kDosInvalidName));
+      return false;
+    }
+    if (const int error = files.create_text_file(path, file_); error != kDosOk) {
+      // Load's words for a name that cannot be, Save's for a file that cannot be written.
+      const bool bad_name = error == kDosPathNotFound || error == kDosInvalidName;
+      report_file_problem(err, shown_,
+                          bad_name ? open_error_text(error) : "Fejl ved skrivning på fil"_cp);
+      return false;
+    }
+    sink_ = std::make_unique<FileTrace>(*file_);
+    return true;
   }
-  const RunReport report = run_machine(machine, in, out, command.max_steps);
-  out.flush();
-  err << cp865::to_utf8(run_summary(report, machine, command.max_steps)) << '\n';
-  return exit_status(report.end);
+  TraceSink* sink() { return sink_.get(); }
+  // False, with the message on err, when the file could not be completed.
+  bool close(std::ostream& err) {
+    if (!file_ || file_->close() == kDosOk) return true;
+    report_file_problem(err, shown_, "Fejl under skrivning på fil"_cp);
+    return false;
+  }
+
+ private:
+  std::string shown_;
+  std::unique_ptr<TextWriter> file_;
+  std::unique_ptr<TraceSink> sink_;
+};
+
+// Each file's result is headed by its name, as its messages name it, when there are several.
+void head(const BatchCommand& c, std::size_t index, std::ostream& to) {
+  if (c.files.size() < 2) return;
+  SourceName name;
+  if (index > 0) to << '\n';
+  to << (source_name(c.files[index], name) ? name.shown : shown_name(c.files[index])) << ":\n";
+}
+
+int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err,
+                   FileSystem& files) {
+  int status = batch_status::kStopped;
+  for (std::size_t i = 0; i < c.files.size() && !out.fail(); ++i) {
+    head(c, i, out);
+    out.flush();  // the heading before any message about the file
+    MachineState machine;
+    SourceName name;
+    const int file_status = assemble_program(c.files[i], files, err, machine, name);
+    if (file_status == batch_status::kStopped) write_image(out, machine);
+    out.flush();
+    status = worse_status(status, file_status);
+  }
+  return status;
+}
+
+int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ostream& err,
+              FileSystem& files) {
+  Trace trace;
+  if (!trace.open(c, files, err)) return batch_status::kNoFile;
+  SharedInput input(in, c.files.size() > 1);
+  int status = batch_status::kStopped;
+  for (std::size_t i = 0; i < c.files.size() && !out.fail(); ++i) {
+    head(c, i, out);
+    out.flush();
+    MachineState machine;
+    SourceName name;
+    int file_status = assemble_program(c.files[i], files, err, machine, name);
+    if (file_status == batch_status::kStopped) {
+      StreamIo io(input, out);
+      TraceSink* sink = trace.sink();
+      if (sink != nullptr && c.files.size() > 1 && !sink->line(name.shown + ":"))
+        return worse_status(status, batch_status::kNoFile);
+      const RunReport report = sink != nullptr ? trace_machine(machine, io, c.max_steps, *sink)
+                                               : run_machine(machine, io, c.max_steps);
+      out.flush();
+      if (c.files.size() > 1) err << name.shown << ": ";
+      err << cp865::to_utf8(run_summary(report, machine, c.max_steps)) << '\n';
+      file_status = exit_status(report.end);
+      if (report.end == RunEnd::kInputFailed)
+        err << cp865::to_utf8("breko: Fejl under læsning af standard-input\n"_cp);
+    }
+    status = worse_status(status, file_status);
+  }
+  if (!trace.close(err)) status = worse_status(status, batch_status::kNoFile);
+  return status;
+}
+
+}  // namespace
+
+int batch_main(std::span<const std::string> args, ByteSource& in, std::ostream& out,
+               std::ostream& err, FileSystem& files) {
+  const BatchCommand command = parse_batch_arguments(args);
+  int status = batch_status::kStopped;
+  switch (command.kind) {
+    case BatchCommand::Kind::kHelp:
+      out << cp865::to_utf8(batch_help_text());
+      break;
+    case BatchCommand::Kind::kUsageError:
+      return usage_error(err, command, args);
+    case BatchCommand::Kind::kAssemble:
+      status = assemble_files(command, out, err, files);
+      break;
+    case BatchCommand::Kind::kRun:
+      status = run_files(command, in, out, err, files);
+      break;
+    case BatchCommand::Kind::kTest:
+      status = test_files(command, out, err, files);
+      break;
+  }
+  // What was written is checked once it has all been handed on: a full disk or a closed stream
+  // shows only then, and lost output must never pass for a normal end.
+  if (out.flush().fail()) {
+    err << cp865::to_utf8("breko: Fejl under skrivning på standard-output\n"_cp);
+    status = worse_status(status, batch_status::kNoFile);
+  }
+  if (err.flush().fail()) status = worse_status(status, batch_status::kNoFile);
+  return status;
+}
+
+int batch_main_on_standard_streams(std::span<const std::string> args, FileSystem& files) {
+  occupy_closed_standard_descriptors();
+  DescriptorSource in(0);
+  return batch_main(args, in, std::cout, std::cerr, files);
 }
 
 }  // namespace breko

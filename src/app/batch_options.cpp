@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/batch_report.h"
 #include "platform/cp865.h"
 
 namespace breko {
@@ -10,16 +11,39 @@ using namespace breko::literals;
 
 namespace {
 
-constexpr std::string_view kMaxStepsOption = "--max-steps";
-
 BatchCommand usage_error(std::string_view cp865_text, std::string_view typed = {}) {
   BatchCommand c;
   c.error = cp865::to_utf8(cp865_text);
-  c.error += typed;
+  c.error += shown_name(typed);
   return c;
 }
 
-// A whole number from 1 up: a limit of 0 would run nothing and is more likely a slip.
+// "--name VALUE" or "--name=VALUE" at args[i]: true, with the value, when args[i] is the option;
+// i moves to the value. `missing` tells that the value is not there.
+bool option_value(std::span<const std::string> args, std::size_t& i, std::string_view name,
+                  std::string_view& value, bool& missing) {
+  const std::string_view a = args[i];
+  if (a == name) {
+    missing = ++i == args.size();
+    if (!missing) value = args[i];
+    return true;
+  }
+  if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+    value = a.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+BatchCommand::Kind command_kind(std::string_view word) {
+  if (word == "asm") return BatchCommand::Kind::kAssemble;
+  if (word == "run") return BatchCommand::Kind::kRun;
+  if (word == "test") return BatchCommand::Kind::kTest;
+  return BatchCommand::Kind::kUsageError;
+}
+
+}  // namespace
+
 bool parse_step_limit(std::string_view text, std::uint64_t& limit) {
   std::uint64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -27,8 +51,6 @@ bool parse_step_limit(std::string_view text, std::uint64_t& limit) {
   limit = value;
   return true;
 }
-
-}  // namespace
 
 BatchCommand parse_batch_arguments(std::span<const std::string> args) {
   for (const std::string& a : args) {
@@ -39,49 +61,59 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
       return help;
     }
   }
-  if (args.empty() || (args[0] != "asm" && args[0] != "run"))
+  if (args.empty() || command_kind(args[0]) == BatchCommand::Kind::kUsageError)
     return usage_error("ukendt kommando: ", args.empty() ? "" : args[0]);
 
   BatchCommand c;
-  c.kind = args[0] == "asm" ? BatchCommand::Kind::kAssemble : BatchCommand::Kind::kRun;
-  bool have_file = false;
+  c.kind = command_kind(args[0]);
+  const bool run = c.kind == BatchCommand::Kind::kRun;
+  const bool test = c.kind == BatchCommand::Kind::kTest;
+  std::vector<std::string> names;
   bool options_ended = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
+    std::string_view value;
+    bool missing = false;
     if (!options_ended && a == "--") {
       options_ended = true;
-    } else if (!options_ended && (a == kMaxStepsOption || a.starts_with("--max-steps="))) {
-      if (c.kind != BatchCommand::Kind::kRun)
-        return usage_error("--max-steps hører kun til run"_cp);
-      std::string_view value;
-      if (a == kMaxStepsOption) {
-        if (++i == args.size()) return usage_error("--max-steps mangler et tal");
-        value = args[i];
-      } else {
-        value = a.substr(kMaxStepsOption.size() + 1);
-      }
+    } else if (!options_ended && option_value(args, i, "--max-steps", value, missing)) {
+      if (!run && !test) return usage_error("--max-steps hører kun til run og test"_cp);
+      if (missing) return usage_error("--max-steps mangler et tal");
       if (!parse_step_limit(value, c.max_steps))
         return usage_error("--max-steps skal være et helt tal fra 1: "_cp, value);
+    } else if (!options_ended && option_value(args, i, "--trace", value, missing)) {
+      if (!run) return usage_error("--trace hører kun til run"_cp);
+      if (missing || value.empty())
+        return usage_error("--trace mangler et filnavn (eller - for standard-fejl)");
+      c.trace = std::string(value);
+    } else if (!options_ended && test && a == "--vis-alle") {
+      c.show_all = true;
+    } else if (!options_ended && test && a == "--json") {
+      c.json = true;
     } else if (!options_ended && a.size() > 1 && a.front() == '-') {
       return usage_error("ukendt tilvalg: ", a);
-    } else if (have_file) {
-      return usage_error("for mange argumenter");
     } else {
-      c.file = a;
-      have_file = true;
+      names.emplace_back(a);
     }
   }
-  if (!have_file) return usage_error("filnavn mangler");
+  if (test) {
+    if (names.empty()) return usage_error("filen med testtilfælde mangler"_cp);
+    c.cases = names.front();
+    names.erase(names.begin());
+  }
+  if (names.empty()) return usage_error("filnavn mangler");
+  c.files = std::move(names);
   return c;
 }
 
 std::string_view batch_help_text() {
-  return "Brug: breko asm FIL\n"
-         "      breko run FIL [--max-steps N]\n"
+  return "Brug: breko asm FIL...\n"
+         "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
+         "      breko test [--max-steps N] [--vis-alle] [--json] TILFÆLDE FIL...\n"
          "\n"
-         "Assemblerer og kører et BREKO-program uden skærm, fx når mange elevers programmer\n"
-         "skal prøves. FIL læses som med Load (uden filtype læses FIL.BRK) og assembleres som\n"
-         "med HurtigAssemblering i en tom maskine.\n"
+         "Assemblerer, kører og afprøver BREKO-programmer uden skærm, fx når mange elevers\n"
+         "programmer skal prøves. FIL læses som med Load (uden filtype læses FIL.BRK) og\n"
+         "assembleres som med HurtigAssemblering i en tom maskine.\n"
          "\n"
          "  asm    skriver lagerbilledet: en linie for hver celle, der ikke er 0, med adresse,\n"
          "         ord og ordet i symbolsk form.\n"
@@ -92,21 +124,52 @@ std::string_view batch_help_text() {
          "         stopper kørslen som ESC. UD skriver tallet som en linie på standard-output,\n"
          "         og division med 0 skriver \"DIV. MED 0\". Til sidst skrives en linie på\n"
          "         standard-fejl om, hvordan kørslen sluttede, med A, P og antal udførte ordrer.\n"
+         "  test   kører hvert program med hvert tilfælde i filen TILFÆLDE og skriver en linie\n"
+         "         for hvert program: navnet, antal beståede tilfælde ud af alle, og det første\n"
+         "         tilfælde, der ikke bestod, med hvad der gik galt. Et tilfælde består, når\n"
+         "         programmet når STOP efter at have skrevet netop de ventede tal med UD.\n"
+         "\n"
+         "Med flere filer får hver fil sit resultat med navnet over; run giver dem alle det\n"
+         "samme input.\n"
          "\n"
          "  --max-steps N   stop kørslen efter N ordrer (standard 1000000)\n"
+         "  --trace SPOR    run: skriv en linie for hver udført ordre i filen SPOR (- for\n"
+         "                  standard-fejl): ordrens nummer, P (ordrens adresse), ordet, ordet\n"
+         "                  i symbolsk form, A efter ordren og hvad IND læste eller UD skrev\n"
+         "  --vis-alle      test: skriv også en linie for hvert tilfælde\n"
+         "  --json          test: skriv resultatet som JSON\n"
          "  --help          vis denne hjælp\n"
          "\n"
-         "En fejl i programmet skrives som FIL:LINIE:KOLONNE: fejltekst, med linien og en ^\n"
-         "under kolonnen.\n"
+         "Filen TILFÆLDE har et tilfælde på hver linie: tallene til IND, så =>, så de tal, UD\n"
+         "skal skrive, alle adskilt af blanktegn. ; indleder en kommentar, og en linie\n"
+         "\"maks N\" sætter grænsen for antal ordrer for tilfældene efter den.\n"
          "\n"
-         "Afslutningsstatus: 0 STOP (asm: ingen fejl), 1 fejl i assembleringen, 2 filen kan\n"
-         "ikke læses eller kommandoen er forkert, 3 grænsen for antal ordrer er nået, 4 slut\n"
-         "på input eller en tom linie under IND, 5 DIV. MED 0.\n"
+         "En fejl i programmet skrives som FIL:LINIE:KOLONNE: fejltekst, med linien og en ^\n"
+         "under kolonnen. Navne skrives med styretegn og andet end UTF-8 som \\xHH.\n"
+         "\n"
+         "Afslutningsstatus: 0 STOP (asm: ingen fejl, test: alle tilfælde bestået), 1 fejl i\n"
+         "assembleringen (test: i filen TILFÆLDE), 2 en fil eller standard-input kan ikke\n"
+         "læses, der kan ikke skrives, eller kommandoen er forkert, 3 grænsen for antal ordrer\n"
+         "er nået, 4 slut på input eller en tom linie under IND, 5 DIV. MED 0, 6 et tilfælde\n"
+         "bestod ikke. Med flere filer gælder den værste: 2, så 1, så 6, 5, 4 og 3.\n"
          "\n"
          "Eksempel:\n"
          "  $ printf '19\\n23\\n' | breko run examples/INDUD.BRK\n"
          "  42\n"
-         "  Maskinkodeprogram afsluttet (STOP): A = 42, P = 7, udførte ordrer: 7\n"_cp;
+         "  Maskinkodeprogram afsluttet (STOP): A = 42, P = 7, udførte ordrer: 7\n"
+         "\n"
+         "Eksempel med test, hvor filen GANGE.TST indeholder:\n"
+         "  ; X gange Y\n"
+         "  3 4 => 12\n"
+         "  0 9 => 0\n"
+         "  maks 500\n"
+         "  7 1000 => 7000\n"
+         "  $ breko test GANGE.TST examples/GANGE.BRK examples/INDUD.BRK\n"
+         "  examples/GANGE.BRK  2/3  tilfælde 3 (7 1000 => 7000): stoppede ikke efter 500 ordrer\n"
+         "  examples/INDUD.BRK  0/3  tilfælde 1 (3 4 => 12): ventede 12, fik 7\n"
+         "  Bestået: 0 af 2 filer, 2 af 6 tilfælde\n"
+         "  $ echo $?\n"
+         "  6\n"_cp;
 }
 
 }  // namespace breko

@@ -1,29 +1,42 @@
-// The command line of batch mode: what to do, with which file, within how many steps.
+// The command line of batch mode: what to do, with which files, within how many steps.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace breko {
 
 inline constexpr std::uint64_t kDefaultMaxSteps = 1'000'000;
 
+// The --trace argument that sends the trace to standard error.
+inline constexpr std::string_view kTraceToStandardError = "-";
+
 struct BatchCommand {
-  enum class Kind { kAssemble, kRun, kHelp, kUsageError };
+  enum class Kind { kAssemble, kRun, kTest, kHelp, kUsageError };
   Kind kind = Kind::kUsageError;
-  std::string file;  // as typed (UTF-8)
+  std::vector<std::string> files;  // the programs, as typed (UTF-8), in order
+  std::string cases;               // kTest: the file of test cases, as typed
   std::uint64_t max_steps = kDefaultMaxSteps;
-  std::string error;  // kUsageError: what was wrong (UTF-8)
+  std::optional<std::string> trace;  // kRun: where the trace goes, a file or "-"
+  bool show_all = false;             // kTest: a line for every case, not only the first failing
+  bool json = false;                 // kTest: the result as JSON
+  std::string error;                 // kUsageError: what was wrong (UTF-8)
   bool operator==(const BatchCommand&) const = default;
 };
 
+// A step limit: a whole number from 1 up, since a limit of 0 would run nothing and is more
+// likely a slip. False, with limit unchanged, for anything else.
+bool parse_step_limit(std::string_view text, std::uint64_t& limit);
+
 // args begin with the command word. "--help" (or "-h") anywhere asks for the help; options
-// may stand before or after the file, and "--" ends them.
+// may stand before, between or after the files, and "--" ends them.
 BatchCommand parse_batch_arguments(std::span<const std::string> args);
 
-// The help of both commands, in CP865.
+// The help of the batch commands, in CP865.
 std::string_view batch_help_text();
 
 }  // namespace breko

@@ -1,5 +1,6 @@
 #include "app/batch_report.h"
 
+#include <optional>
 #include <ostream>
 
 #include "core/word_format.h"
@@ -12,19 +13,24 @@ namespace {
 // The symbolic form as the memory window shows it at program start.
 constexpr std::int32_t kOperandMask = 255;
 
-void append_right_aligned(std::string& out, long n, std::size_t width) {
-  const std::string digits = std::to_string(n);
-  if (digits.size() < width) out.append(width - digits.size(), ' ');
-  out += digits;
-}
-
 }  // namespace
 
-std::string image_line(int address, std::int32_t word) {
+void append_right_aligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+std::string image_fields(int address, std::int32_t word) {
   std::string line;
-  append_right_aligned(line, address, 3);
-  append_right_aligned(line, word, 6);
+  append_right_aligned(line, std::to_string(address), 3);
+  line += ' ';
+  append_right_aligned(line, std::to_string(word), 6);
   line += format_symbolic(word, kOperandMask);
+  return line;
+}
+
+std::string image_line(int address, std::int32_t word) {
+  std::string line = image_fields(address, word);
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
@@ -33,6 +39,32 @@ void write_image(std::ostream& out, const MachineState& m) {
   for (int n = 0; n < kCellCount; ++n)
     if (const std::int32_t word = m.cells[static_cast<std::size_t>(n)]; word != 0)
       out << image_line(n, word) << '\n';
+}
+
+std::string shown_name(std::string_view typed) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  const auto escape = [&](std::string_view bytes) {
+    for (const char b : bytes) {
+      const auto u = static_cast<unsigned char>(b);
+      shown += "\\x";
+      shown += kHex[u >> 4];
+      shown += kHex[u & 15];
+    }
+  };
+  for (std::size_t i = 0; i < typed.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> c = cp865::decode_utf8(typed, i);
+    const std::string_view bytes = typed.substr(start, i - start);
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
+    const std::size_t shortest = !c ? 0 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 4;
+    const bool valid = c && bytes.size() == shortest && (*c < 0xD800 || *c > 0xDFFF) && *c <= 0x10FFFF;
+    if (!valid || *c < 0x20 || (*c >= 0x7F && *c < 0xA0))
+      escape(bytes);
+    else
+      shown += bytes;
+  }
+  return shown;
 }
 
 std::string glyphs_utf8(std::string_view cp865_text) {

@@ -13,11 +13,22 @@
 
 namespace breko {
 
-// One cell of the image: the address in 3 columns, the word in 6, then the word as the symb
-// display shows it, without the blanks that end that field. "  0   543  HENT  31".
+// text after blanks that make it `width` characters long (a longer text is not cut).
+void append_right_aligned(std::string& out, std::string_view text, std::size_t width);
+
+// One cell of the image: the address in 3 columns, a blank, the word in 6, then the word as the
+// symb display shows it, without the blanks that end that field. "  0    543  HENT  31". Every
+// field stands apart from the next whatever its value: " 31 -32768  ****   0".
 std::string image_line(int address, std::int32_t word);
+// The same with the symbolic field whole: always 22 characters.
+std::string image_fields(int address, std::int32_t word);
 // A line for every cell that is not 0, in address order.
 void write_image(std::ostream& out, const MachineState& m);
+
+// A name from the command line as it may be shown in a message: a control character, a C1
+// control and a byte that is not UTF-8 become "\xHH" (the bytes of it), so that a name can
+// neither act on the terminal nor break the encoding of what is written.
+std::string shown_name(std::string_view typed);
 
 // Source text as the editor shows it: every code as its screen glyph, so that a control code
 // in a pupil's file prints as a symbol and never acts on the terminal.

@@ -1,58 +1,17 @@
 #include "app/batch_run.h"
 
-#include <istream>
-#include <ostream>
-
 #include "app/batch.h"
-#include "core/number_text.h"
 #include "platform/cp865.h"
 
 namespace breko {
 
 using namespace breko::literals;
 
-std::optional<std::int32_t> ind_line_value(std::string_view line) {
-  // A CR stays behind when the input has CR LF line ends.
-  constexpr std::string_view kBlanks = " \t\r";
-  const std::size_t first = line.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t last = line.find_last_not_of(kBlanks);
-  // The field takes no more characters than it holds; what comes after them is never typed.
-  const std::string_view typed = line.substr(first, last - first + 1).substr(0, kNumberFieldLength);
-  return stored_value(read_number_text(typed));
-}
-
-RunReport run_machine(MachineState& m, std::istream& in, std::ostream& out,
-                      std::uint64_t max_steps) {
-  std::string line;
+RunReport run_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps) {
   for (std::uint64_t steps = 0; steps < max_steps;) {
     ++steps;
     const StepResult r = execute_step(m);
-    std::int32_t& cell = m.cells[static_cast<std::size_t>(r.operand)];
-    switch (r.effect) {
-      case Effect::kStop:
-        return {RunEnd::kStop, steps};
-      case Effect::kDivisionByZero:
-        out << kDivisionByZeroLine << '\n';
-        return {RunEnd::kDivisionByZero, steps};
-      case Effect::kOutput:
-        out << cell << '\n';
-        break;
-      case Effect::kInput: {
-        // As on the screen, a cancelled IND leaves 0 in its cell.
-        cell = 0;
-        if (!std::getline(in, line)) return {RunEnd::kInputEnded, steps};
-        const std::optional<std::int32_t> value = ind_line_value(line);
-        if (!value) return {RunEnd::kEmptyLine, steps};
-        cell = *value;
-        break;
-      }
-      case Effect::kRegisterA:
-      case Effect::kCellWritten:
-      case Effect::kJump:
-      case Effect::kNothing:
-        break;
-    }
+    if (const std::optional<RunEnd> end = finish_step(r, m, io)) return {*end, steps};
   }
   return {RunEnd::kStepLimit, max_steps};
 }
@@ -66,6 +25,10 @@ int exit_status(RunEnd end) {
     case RunEnd::kInputEnded:
     case RunEnd::kEmptyLine:
       return batch_status::kInputEnded;
+    case RunEnd::kInputFailed:
+    case RunEnd::kOutputFailed:
+    case RunEnd::kTraceFailed:
+      return batch_status::kNoFile;
     case RunEnd::kStepLimit:
       break;
   }
@@ -88,6 +51,15 @@ std::string run_summary(const RunReport& report, const MachineState& m, std::uin
       break;
     case RunEnd::kEmptyLine:
       s = "Maskinkodeprogram afbrudt (tom linie under IND)";
+      break;
+    case RunEnd::kInputFailed:
+      s = "Maskinkodeprogram afbrudt (fejl under læsning af input under IND)"_cp;
+      break;
+    case RunEnd::kOutputFailed:
+      s = "Maskinkodeprogram afbrudt (fejl under skrivning af UD)";
+      break;
+    case RunEnd::kTraceFailed:
+      s = "Maskinkodeprogram afbrudt (fejl under skrivning af sporet)";
       break;
     case RunEnd::kStepLimit:
       s = "Maskinkodeprogram afbrudt (grænsen på "_cp;

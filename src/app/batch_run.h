@@ -1,13 +1,13 @@
-// The machine program run without a screen: IND takes lines from a stream, UD writes lines to
-// another, and a step limit stops a program that never ends.
+// The machine program run without a screen: IND takes its numbers and UD gives its lines to a
+// MachineIo, and a step limit stops a program that never ends.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/batch_input.h"
 #include "core/machine_core.h"
 
 namespace breko {
@@ -15,9 +15,12 @@ namespace breko {
 enum class RunEnd {
   kStop,
   kDivisionByZero,
-  kInputEnded,  // IND found no line left
-  kEmptyLine,   // IND found a blank line: as an empty field, it counts as ESC
+  kInputEnded,    // IND found no line left
+  kEmptyLine,     // IND found a blank line: as an empty field, it counts as ESC
   kStepLimit,
+  kInputFailed,   // IND met a read error
+  kOutputFailed,  // what UD wrote could not be written
+  kTraceFailed,   // the trace could not be written
 };
 
 struct RunReport {
@@ -26,14 +29,56 @@ struct RunReport {
   bool operator==(const RunReport&) const = default;
 };
 
-// What IND stores for one input line, read as if it were typed into the IND field and Enter
-// pressed; nullopt when the line counts as ESC.
-std::optional<std::int32_t> ind_line_value(std::string_view line);
+// Where a run's IND reads and its UD writes.
+class MachineIo {
+ public:
+  virtual ~MachineIo() = default;
+  virtual IndRead input() = 0;
+  // UD of `value`; false when it could not be written.
+  virtual bool output(std::int32_t value) = 0;
+  // The line of a division by zero; false when it could not be written.
+  virtual bool output_division_by_zero() = 0;
+};
 
-// Runs from P as it stands until STOP, a division by zero, IND without a number, or max_steps
-// instructions. A STOP as the last allowed instruction still counts as STOP.
-RunReport run_machine(MachineState& m, std::istream& in, std::ostream& out,
-                      std::uint64_t max_steps);
+// Carries out the input and output of the step just executed: nullopt while the run goes on,
+// else how it ended. As on the screen, an IND that gets no number leaves 0 in its cell.
+inline std::optional<RunEnd> finish_step(const StepResult& r, MachineState& m, MachineIo& io) {
+  std::int32_t& cell = m.cells[static_cast<std::size_t>(r.operand)];
+  switch (r.effect) {
+    case Effect::kStop:
+      return RunEnd::kStop;
+    case Effect::kDivisionByZero:
+      return io.output_division_by_zero() ? RunEnd::kDivisionByZero : RunEnd::kOutputFailed;
+    case Effect::kOutput:
+      if (!io.output(cell)) return RunEnd::kOutputFailed;
+      return std::nullopt;
+    case Effect::kInput: {
+      const IndRead read = io.input();
+      cell = read.value;
+      switch (read.kind) {
+        case IndRead::Kind::kNumber:
+          return std::nullopt;
+        case IndRead::Kind::kEmpty:
+          return RunEnd::kEmptyLine;
+        case IndRead::Kind::kEnd:
+          return RunEnd::kInputEnded;
+        case IndRead::Kind::kError:
+          return RunEnd::kInputFailed;
+      }
+      return std::nullopt;
+    }
+    case Effect::kRegisterA:
+    case Effect::kCellWritten:
+    case Effect::kJump:
+    case Effect::kNothing:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Runs from P as it stands until STOP, a division by zero, IND without a number, a failed
+// output, or max_steps instructions. A STOP as the last allowed instruction still counts as STOP.
+RunReport run_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps);
 
 int exit_status(RunEnd end);
 

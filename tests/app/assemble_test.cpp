@@ -26,13 +26,13 @@ TEST_F(BatchTest, ImageOfAProgramWithForwardReferencesAndVariables) {
   EXPECT_EQ(o.err, "");
   // NUL lies in cell 30 and holds 0, so it is not listed.
   EXPECT_EQ(o.out,
-            "  0   543  HENT  31\n"
-            "  1  3076  HNEG   4\n"
-            "  2  2335  UD    31\n"
-            "  3  2565  HOP    5\n"
-            "  4  2334  UD    30\n"
-            "  5   256  STOP   0\n"
-            " 31    -7  **** 249\n");
+            "  0    543  HENT  31\n"
+            "  1   3076  HNEG   4\n"
+            "  2   2335  UD    31\n"
+            "  3   2565  HOP    5\n"
+            "  4   2334  UD    30\n"
+            "  5    256  STOP   0\n"
+            " 31     -7  **** 249\n");
 }
 
 TEST_F(BatchTest, ImageOfMovedVariablesAndOfAnEmptyProgram) {
@@ -45,9 +45,9 @@ TEST_F(BatchTest, ImageOfMovedVariablesAndOfAnEmptyProgram) {
   EXPECT_EQ(moved.status, batch_status::kStopped);
   const std::vector<std::string> lines = lines_of(moved.out);
   ASSERT_EQ(lines.size(), 32u) << moved.out;
-  EXPECT_EQ(lines[0], "  0   767  HENT 255");
-  EXPECT_EQ(lines[30], " 30   256  STOP   0");
-  EXPECT_EQ(lines[31], "255     7  TOM    7");
+  EXPECT_EQ(lines[0], "  0    767  HENT 255");
+  EXPECT_EQ(lines[30], " 30    256  STOP   0");
+  EXPECT_EQ(lines[31], "255      7  TOM    7");
 
   put_source("EMPTY.BRK", {"; intet"});
   const BatchOutcome empty = batch({"asm", "EMPTY.BRK"});
@@ -161,11 +161,27 @@ TEST_F(BatchTest, ReadErrorStopsWithStatus2) {
   EXPECT_EQ(o.out, "");
 }
 
+TEST_F(BatchTest, SeveralFilesEachHeadedByItsName) {
+  put_source("A.BRK", {"      STOP"});
+  put_source("B.BRK", {"      HOP A"});
+  const BatchOutcome o = batch({"asm", "A", "MANGLER.BRK", "B.BRK", "A.BRK"});
+  EXPECT_EQ(o.status, batch_status::kNoFile);  // the worst: a file that cannot be read
+  EXPECT_EQ(o.out,
+            "A.BRK:\n  0    256  STOP   0\n\n"
+            "MANGLER.BRK:\n\n"
+            "B.BRK:\n\n"
+            "A.BRK:\n  0    256  STOP   0\n");
+  EXPECT_EQ(lines_of(o.err),
+            (std::vector<std::string>{"MANGLER.BRK: Fil findes ikke",
+                                      "B.BRK:1:24: Label/variabel \"A\" er ikke defineret",
+                                      "      HOP A", "                       ^"}));
+}
+
 TEST_F(BatchTest, ANameWithoutExtensionReadsTheBrkFileAsLoadDoes) {
   put_source("sub/PROG.BRK", {"      STOP"});
   const BatchOutcome o = batch({"asm", "sub/PROG"});
   EXPECT_EQ(o.status, batch_status::kStopped);
-  EXPECT_EQ(o.out, "  0   256  STOP   0\n");
+  EXPECT_EQ(o.out, "  0    256  STOP   0\n");
 }
 
 TEST_F(BatchTest, LoadsLimitsCutTheTextWithWarnings) {
@@ -180,8 +196,8 @@ TEST_F(BatchTest, LoadsLimitsCutTheTextWithWarnings) {
             "LANG.BRK: advarsel: Lange linier i filen er ikke fuldt indlæst\n");
   const std::vector<std::string> lines = lines_of(o.out);
   ASSERT_EQ(lines.size(), 201u);
-  EXPECT_EQ(lines[0], "  0   517  HENT   5");
-  EXPECT_EQ(lines[200], "200   256  STOP   0");
+  EXPECT_EQ(lines[0], "  0    517  HENT   5");
+  EXPECT_EQ(lines[200], "200    256  STOP   0");
 }
 
 }  // namespace

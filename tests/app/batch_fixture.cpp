@@ -22,7 +22,7 @@ BatchOutcome BatchTest::batch(std::vector<std::string> args, std::string_view in
 
 BatchOutcome BatchTest::batch(std::vector<std::string> args, std::string_view input,
                               FileSystem& fs) {
-  std::istringstream in{std::string(input)};
+  TextSource in{std::string(input)};
   std::ostringstream out, err;
   BatchOutcome o;
   o.status = batch_main(args, in, out, err, fs);

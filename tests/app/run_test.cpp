@@ -107,14 +107,41 @@ TEST_F(BatchRun, AnAssemblyErrorRunsNothing) {
   EXPECT_EQ(lines_of(o.err).front(), "BAD.BRK:2:24: Label/variabel \"X\" er ikke defineret");
 }
 
+TEST_F(BatchRun, SeveralFilesEachGetTheSameInputAndTheWorstStatus) {
+  put_source("BAD.BRK", {"      HENT X"});
+  // ECHO reads every line; SUM, coming after it, still reads the same first three.
+  const BatchOutcome o = batch({"run", "ECHO.BRK", "SUM.BRK", "--max-steps", "9"}, "1\n2\n3\n4\n");
+  EXPECT_EQ(o.status, batch_status::kStepLimit);
+  EXPECT_EQ(o.out, "ECHO.BRK:\n1\n2\n3\n\nSUM.BRK:\n6\n");
+  EXPECT_EQ(o.err,
+            "ECHO.BRK: Maskinkodeprogram afbrudt (grænsen på 9 ordrer er nået): A = 0, P = 0, "
+            "udførte ordrer: 9\n"
+            "SUM.BRK: Maskinkodeprogram afsluttet (STOP): A = 6, P = 9, udførte ordrer: 9\n");
+
+  // A program that reads past the end, one that does not assemble, one that is not there.
+  const std::pair<std::vector<std::string>, int> worst[] = {
+      {{"SUM.BRK", "ECHO.BRK"}, batch_status::kInputEnded},
+      {{"ECHO.BRK", "BAD.BRK", "SUM.BRK"}, batch_status::kAssemblyError},
+      {{"MANGLER.BRK", "BAD.BRK"}, batch_status::kNoFile},
+  };
+  for (const auto& [names, status] : worst) {
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), names.begin(), names.end());
+    EXPECT_EQ(batch(args, "1\n2\n").status, status) << names[1];
+  }
+}
+
 // A cancelled IND leaves 0 in its cell, as ESC does on the screen.
 TEST(RunMachine, ACancelledIndLeavesZeroInItsCell) {
   MachineState m;
   m.cells[0] = instruction_word(opcode::kInd, 9);
   m.cells[9] = 1234;
-  std::istringstream in("\n");
-  std::ostringstream out;
-  EXPECT_EQ(run_machine(m, in, out, 10), (RunReport{RunEnd::kEmptyLine, 1}));
+  struct EmptyLine final : MachineIo {
+    IndRead input() override { return {IndRead::Kind::kEmpty}; }
+    bool output(std::int32_t) override { return true; }
+    bool output_division_by_zero() override { return true; }
+  } io;
+  EXPECT_EQ(run_machine(m, io, 10), (RunReport{RunEnd::kEmptyLine, 1}));
   EXPECT_EQ(m.cells[9], 0);
   EXPECT_EQ(m.P, 1);
 }

@@ -32,7 +32,7 @@ class SameAsScreen : public ProgramTest {
   // breko asm on `file`, then the same file read into the editor as Load reads it, then B, H
   // and a key for the message: the image listed is what the screen shows.
   void expect_image_as_on_screen(FileSystem& source, const std::string& file) {
-    std::istringstream no_input;
+    TextSource no_input{""};
     std::ostringstream out, err;
     const std::vector<std::string> args = {"asm", file};
     ASSERT_EQ(batch_main(args, no_input, out, err, source), 0) << err.str();
@@ -49,12 +49,12 @@ class SameAsScreen : public ProgramTest {
     std::array<std::int32_t, kCellCount> listed{};
     for (const std::string& line : lines_of(out.str())) {
       const int address = number_in(line, 0, 3);
-      const int word = number_in(line, 3, 6);
+      const int word = number_in(line, 4, 6);
       listed[static_cast<std::size_t>(address)] = word;
       // The memory window shows cells 0..31: columns 49 and 68, rows 6..21.
       if (address < 32) {
         const int col = address < 16 ? 49 : 68;
-        std::string symbolic = line.substr(9);
+        std::string symbolic = line.substr(10);
         symbolic.resize(12, ' ');
         EXPECT_EQ(row_text(console, address % 16 + 6, col, col + 11), symbolic)
             << file << " cell " << address;

@@ -1,0 +1,32 @@
+// A pupil's program named on the command line: the file it names, read as Load reads it.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "core/source_text.h"
+#include "platform/file_system.h"
+
+namespace breko {
+
+// The file named on the command line, as it is opened and as it is named in messages.
+struct SourceName {
+  std::string path;   // CP865, for the file system
+  std::string shown;  // UTF-8, as shown_name shows it
+};
+
+// The typed name (UTF-8) with the default extension that Load gives a name without one. False
+// when the name holds a character the file system cannot name: dropping it would open another
+// file.
+bool source_name(const std::string& typed, SourceName& name);
+
+// A typed name of another file (no extension added) in the file system's CP865; false as above.
+bool file_path(const std::string& typed, std::string& path);
+
+// Reads the file into text as Load does. False, with the reason (CP865, as Load words it) in
+// problem, when it could not be read; a text cut to Load's limits is read, with a warning
+// "NAME: advarsel: ..." on warnings.
+bool load_source(const SourceName& name, FileSystem& files, SourceText& text,
+                 std::ostream& warnings, std::string& problem);
+
+}  // namespace breko

@@ -1,0 +1,34 @@
+// breko run --trace: a line for every instruction executed, in plain columns that line up, to
+// be read beside the listing. The trace has a loop of its own, so that the plain run stays as
+// simple and fast as it can be.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/batch_run.h"
+
+namespace breko {
+
+// Where the lines of a trace go.
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  // One line (UTF-8, without its line end); false when it could not be written.
+  virtual bool line(std::string_view text) = 0;
+};
+
+// The line over the columns: "     nr    P    ord  ordre          A  IND/UD".
+std::string trace_header();
+
+// One executed instruction: its number in the run, the address it was fetched from, its word
+// and that word in symbolic form, A after it, and what IND read or UD wrote (may be empty).
+std::string trace_line(std::uint64_t step, int address, std::int32_t word, std::int32_t a,
+                       std::string_view io);
+
+// run_machine, with the header and a line for every instruction sent to sink. A sink that
+// fails ends the run (kTraceFailed) after the instruction whose line was lost.
+RunReport trace_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps, TraceSink& sink);
+
+}  // namespace breko

@@ -1,0 +1,111 @@
+// breko run --trace: a line for every instruction executed, to standard error or a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/batch.h"
+#include "batch_fixture.h"
+#include "support/failing_file_system.h"
+
+namespace breko::testing {
+namespace {
+
+// examples/GANGE.BRK with X = 3 and Y = 2, worked by hand from its listing: the variables lie
+// from cell 31 down in the order they are defined (X 31, Y 30, RES 29, NUL 28, EN 27), LØKKE
+// is cell 4 and FÆRDIG cell 12. The loop adds X to RES and counts Y down; HNUL jumps once Y
+// is 0. P is the address the instruction was fetched from, A the accumulator after it.
+constexpr std::string_view kGangeTrace =
+    "     nr    P    ord  ordre          A  IND/UD\n"
+    "      1    0   2079  IND   31       0  IND 3\n"
+    "      2    1   2078  IND   30       0  IND 2\n"
+    "      3    2    540  HENT  28       0\n"
+    "      4    3    797  GEM   29       0\n"
+    "      5    4    542  HENT  30       2\n"  // first round: Y = 2
+    "      6    5   2828  HNUL  12       2\n"
+    "      7    6   1307  SUB   27       1\n"
+    "      8    7    798  GEM   30       1\n"
+    "      9    8    541  HENT  29       0\n"
+    "     10    9   1055  ADD   31       3\n"
+    "     11   10    797  GEM   29       3\n"
+    "     12   11   2564  HOP    4       3\n"
+    "     13    4    542  HENT  30       1\n"  // second round: Y = 1
+    "     14    5   2828  HNUL  12       1\n"
+    "     15    6   1307  SUB   27       0\n"
+    "     16    7    798  GEM   30       0\n"
+    "     17    8    541  HENT  29       3\n"
+    "     18    9   1055  ADD   31       6\n"
+    "     19   10    797  GEM   29       6\n"
+    "     20   11   2564  HOP    4       6\n"
+    "     21    4    542  HENT  30       0\n"  // Y = 0: HNUL jumps to FÆRDIG
+    "     22    5   2828  HNUL  12       0\n"
+    "     23   12   2333  UD    29       0  UD 6\n"
+    "     24   13    256  STOP   0       0\n";
+constexpr std::string_view kGangeSummary =
+    "Maskinkodeprogram afsluttet (STOP): A = 0, P = 14, udførte ordrer: 24\n";
+
+class BatchTrace : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(BREKO_SOURCE_DIR) / "examples/GANGE.BRK",
+                               dir.path() / "GANGE.BRK");
+  }
+};
+
+TEST_F(BatchTrace, GangeLineForLineOnStandardError) {
+  const BatchOutcome o = batch({"run", "--trace", "-", "GANGE.BRK"}, "3\n2\n");
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.out, "6\n");
+  EXPECT_EQ(o.err, std::string(kGangeTrace) + std::string(kGangeSummary));
+}
+
+TEST_F(BatchTrace, ToAFileTheSameLinesAndNothingOnStandardError) {
+  const BatchOutcome o = batch({"run", "GANGE.BRK", "--trace=SPOR.TXT"}, "3\n2\n");
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.err, kGangeSummary);
+  // The program's files end their lines with CR LF.
+  std::string expected;
+  for (const std::string& line : lines_of(kGangeTrace)) expected += line + "\r\n";
+  EXPECT_EQ(dir.bytes_of("SPOR.TXT"), expected);
+}
+
+TEST_F(BatchTrace, TheLinesOfTheOtherEndings) {
+  put_source("DIV.BRK", {"      IND X", "      DIV NUL", "X = 0", "NUL = 0"});
+  const BatchOutcome div = batch({"run", "--trace", "-", "DIV.BRK"}, "-32768\n");
+  EXPECT_EQ(div.status, batch_status::kDivisionByZero);
+  EXPECT_EQ(lines_of(div.err)[1], "      1    0   2079  IND   31       0  IND -32768");
+  EXPECT_EQ(lines_of(div.err)[2], "      2    1   1822  DIV   30       0  DIV. MED 0");
+
+  const BatchOutcome ended = batch({"run", "--trace", "-", "DIV.BRK"}, "");
+  EXPECT_EQ(lines_of(ended.err)[1], "      1    0   2079  IND   31       0  IND slut på input");
+  const BatchOutcome empty = batch({"run", "--trace", "-", "DIV.BRK"}, " \n");
+  EXPECT_EQ(lines_of(empty.err)[1], "      1    0   2079  IND   31       0  IND tom linie");
+
+  put_source("LOOP.BRK", {"L: HOP L"});
+  const BatchOutcome loop = batch({"run", "--trace", "-", "--max-steps", "3", "LOOP.BRK"});
+  EXPECT_EQ(loop.status, batch_status::kStepLimit);
+  EXPECT_EQ(lines_of(loop.err).size(), 5u) << loop.err;  // the header, 3 steps, the summary
+}
+
+TEST_F(BatchTrace, ATraceThatCannotBeWrittenStopsTheRunWithStatus2) {
+  FailingFileSystem failing(files);
+  failing.fail(FailingFileSystem::Operation::kWrite, 5, kDosWriteFault);
+  const BatchOutcome o = batch({"run", "--trace", "SPOR.TXT", "GANGE.BRK"}, "3\n2\n", failing);
+  EXPECT_EQ(o.status, batch_status::kNoFile);
+  EXPECT_EQ(o.err,
+            "Maskinkodeprogram afbrudt (fejl under skrivning af sporet): A = 0, P = 4, "
+            "udførte ordrer: 4\n"
+            "SPOR.TXT: Fejl under skrivning på fil\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "SPOR.TXT"));
+
+  failing.fail(FailingFileSystem::Operation::kCreate, 1, kDosAccessDenied);
+  const BatchOutcome refused = batch({"run", "--trace", "SPOR.TXT", "GANGE.BRK"}, "", failing);
+  EXPECT_EQ(refused.status, batch_status::kNoFile);
+  EXPECT_EQ(refused.err, "SPOR.TXT: Fejl ved skrivning på fil\n");
+  EXPECT_EQ(batch({"run", "--trace", "nowhere/SPOR.TXT", "GANGE.BRK"}).err,
+            "nowhere/SPOR.TXT: Katalogsti findes ikke\n");
+  EXPECT_EQ(refused.out, "");
+}
+
+}  // namespace
+}  // namespace breko::testing

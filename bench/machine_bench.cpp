@@ -85,11 +85,13 @@ void BM_BareStep(benchmark::State& state, const LoopProgram* program) {
 void BM_BatchRunLoop(benchmark::State& state, const LoopProgram* program) {
   MachineState m;
   bench::load(m, *program);
-  std::istringstream in;
+  TextSource source{""};
+  SharedInput in(source, false);
   std::ostringstream out;
+  StreamIo io(in, out);
   for (auto _ : state) {
     out.str({});
-    benchmark::DoNotOptimize(run_machine(m, in, out, kChunk));
+    benchmark::DoNotOptimize(run_machine(m, io, kChunk));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kChunk));
 }

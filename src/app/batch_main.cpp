@@ -53,26 +53,6 @@ int usage_error(std::ostream& err, const BatchCommand& c, std::span<const std::s
   return batch_status::kNoFile;
 }
 
-// IND and UD on the standard streams.
-class StreamIo final : public MachineIo {
- public:
-  StreamIo(SharedInput& in, std::ostream& out) : in_(in), out_(out) {}
-  IndRead input() override { return in_.line(next_line_++); }
-  bool output(std::int32_t value) override {
-    out_ << value << '\n';
-    return !out_.fail();
-  }
-  bool output_division_by_zero() override {
-    out_ << kDivisionByZeroLine << '\n';
-    return !out_.fail();
-  }
-
- private:
-  SharedInput& in_;
-  std::ostream& out_;
-  std::size_t next_line_ = 0;
-};
-
 class StreamTrace final : public TraceSink {
  public:
   explicit StreamTrace(std::ostream& to) : to_(to) {}

@@ -1,11 +1,30 @@
 #include "app/batch_run.h"
 
+#include <ostream>
+
 #include "app/batch.h"
 #include "platform/cp865.h"
 
 namespace breko {
 
 using namespace breko::literals;
+
+IndRead StreamIo::input() {
+  // As a tied stream would: what UD wrote is out before the program waits for a line, so a
+  // pupil at the terminal sees it.
+  out_.flush();
+  return in_.line(next_line_++);
+}
+
+bool StreamIo::output(std::int32_t value) {
+  out_ << value << '\n';
+  return !out_.fail();
+}
+
+bool StreamIo::output_division_by_zero() {
+  out_ << kDivisionByZeroLine << '\n';
+  return !out_.fail();
+}
 
 RunReport run_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps) {
   for (std::uint64_t steps = 0; steps < max_steps;) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,20 @@ class MachineIo {
   virtual bool output(std::int32_t value) = 0;
   // The line of a division by zero; false when it could not be written.
   virtual bool output_division_by_zero() = 0;
+};
+
+// IND from lines of input shared by the programs of a command line, UD to a stream: breko run.
+class StreamIo final : public MachineIo {
+ public:
+  StreamIo(SharedInput& in, std::ostream& out) : in_(in), out_(out) {}
+  IndRead input() override;
+  bool output(std::int32_t value) override;
+  bool output_division_by_zero() override;
+
+ private:
+  SharedInput& in_;
+  std::ostream& out_;
+  std::size_t next_line_ = 0;
 };
 
 // Carries out the input and output of the step just executed: nullopt while the run goes on,

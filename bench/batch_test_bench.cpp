@@ -20,7 +20,8 @@ constexpr int kFiles = 30;
 constexpr int kCases = 5;
 
 // Five cases of the class folder's exercise, the average of two numbers, at the default limit.
-constexpr std::string_view kCasesFile = "4 6 => 5\n-3 7 => 2\n10 10 => 10\n0 1 => 0\n100 -100 => 0\n";
+constexpr std::string_view kCasesFile =
+    "4 6 => 5\n-3 7 => 2\n10 10 => 10\n0 1 => 0\n100 -100 => 0\n";
 
 // A class of kFiles files copied in turn from the given pupils of tests/app/class.
 struct Class {
@@ -51,20 +52,21 @@ void run_class(benchmark::State& state, const std::vector<std::string>& pupils) 
   }
   if (status != batch_status::kCaseFailed && status != batch_status::kStopped)
     state.SkipWithError("breko test did not run the class");
-  state.counters["cases"] = benchmark::Counter(kFiles * kCases, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["cases"] =
+      benchmark::Counter(kFiles * kCases, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_TestMixedClass(benchmark::State& state) {
-  run_class(state, {"RIGTIG.BRK", "FORKERT.BRK", "ENDELOES.BRK", "FEJL.BRK", "DIVNUL.BRK",
-                    "MERE.BRK"});
+  run_class(state,
+            {"RIGTIG.BRK", "FORKERT.BRK", "ENDELOES.BRK", "FEJL.BRK", "DIVNUL.BRK", "MERE.BRK"});
 }
 BENCHMARK(BM_TestMixedClass)->Unit(benchmark::kMillisecond);
 
 // 150 cases of 1000000 steps each.
 void BM_TestClassThatNeverStops(benchmark::State& state) {
   run_class(state, {"ENDELOES.BRK"});
-  state.counters["steps"] = benchmark::Counter(1e6 * kFiles * kCases,
-                                               benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["steps"] =
+      benchmark::Counter(1e6 * kFiles * kCases, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_TestClassThatNeverStops)->Unit(benchmark::kMillisecond);
 

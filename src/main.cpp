@@ -77,7 +77,7 @@ void print_help() {
              "      breko asm FIL...\n"
              "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
              "      breko test [--max-steps N] [--vis-alle] [--json] TILFÆLDE FIL...\n"
-             "                     (se 'breko test --help' med et eksempel)\n"
+             "                     (se 'breko test --help')\n"
              "      breko --help | --version\n"
              "\n"
              "BREKO: skriv, assembler og kør programmer til en lille binær maskine.\n"

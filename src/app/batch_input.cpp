@@ -1,11 +1,11 @@
 #include "app/batch_input.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/number_text.h"
 
@@ -16,7 +16,9 @@ namespace {
 // The blanks around a number, which the field drops; a CR stays behind when the input has
 // CR LF line ends.
 constexpr std::string_view kBlanks = " \t\r";
-bool is_blank(int c) { return c >= 0 && kBlanks.find(static_cast<char>(c)) != std::string_view::npos; }
+bool is_blank(int c) {
+  return c >= 0 && kBlanks.find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 }  // namespace
 

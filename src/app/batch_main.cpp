@@ -1,5 +1,3 @@
-#include "app/batch.h"
-
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -7,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/batch.h"
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
@@ -28,13 +27,20 @@ bool is_batch_command(std::string_view word) {
 int worse_status(int a, int b) {
   const auto rank = [](int status) {
     switch (status) {
-      case batch_status::kStopped: return 0;
-      case batch_status::kStepLimit: return 1;
-      case batch_status::kInputEnded: return 2;
-      case batch_status::kDivisionByZero: return 3;
-      case batch_status::kCaseFailed: return 4;
-      case batch_status::kAssemblyError: return 5;
-      default: return 6;
+      case batch_status::kStopped:
+        return 0;
+      case batch_status::kStepLimit:
+        return 1;
+      case batch_status::kInputEnded:
+        return 2;
+      case batch_status::kDivisionByZero:
+        return 3;
+      case batch_status::kCaseFailed:
+        return 4;
+      case batch_status::kAssemblyError:
+        return 5;
+      default:
+        return 6;
     }
   };
   return rank(b) > rank(a) ? b : a;
@@ -144,8 +150,7 @@ void head(const BatchCommand& c, std::size_t index, std::ostream& to) {
   to << (source_name(c.files[index], name) ? name.shown : shown_name(c.files[index])) << ":\n";
 }
 
-int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err,
-                   FileSystem& files) {
+int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err, FileSystem& files) {
   int status = batch_status::kStopped;
   for (std::size_t i = 0; i < c.files.size() && !out.fail(); ++i) {
     head(c, i, out);

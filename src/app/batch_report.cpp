@@ -58,7 +58,8 @@ std::string shown_name(std::string_view typed) {
     const std::string_view bytes = typed.substr(start, i - start);
     // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
     const std::size_t shortest = !c ? 0 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 4;
-    const bool valid = c && bytes.size() == shortest && (*c < 0xD800 || *c > 0xDFFF) && *c <= 0x10FFFF;
+    const bool valid =
+        c && bytes.size() == shortest && (*c < 0xD800 || *c > 0xDFFF) && *c <= 0x10FFFF;
     if (!valid || *c < 0x20 || (*c >= 0x7F && *c < 0xA0))
       escape(bytes);
     else
@@ -69,7 +70,8 @@ std::string shown_name(std::string_view typed) {
 
 std::string glyphs_utf8(std::string_view cp865_text) {
   std::string out;
-  for (const char ch : cp865_text) cp865::append_utf8(out, cp865::kGlyphs[static_cast<std::uint8_t>(ch)]);
+  for (const char ch : cp865_text)
+    cp865::append_utf8(out, cp865::kGlyphs[static_cast<std::uint8_t>(ch)]);
   return out;
 }
 
@@ -81,7 +83,8 @@ std::string assembly_error_report(std::string_view file_utf8, const SourceText& 
   report += ':' + std::to_string(line + 1) + ':' + std::to_string(column) + ": ";
   report += cp865::to_utf8(result.ErrorMessage);
   report += '\n';
-  report += glyphs_utf8(text.line_text(line).substr(0, static_cast<std::size_t>(text.text_end(line))));
+  report +=
+      glyphs_utf8(text.line_text(line).substr(0, static_cast<std::size_t>(text.text_end(line))));
   report += '\n';
   report.append(static_cast<std::size_t>(column > 1 ? column - 1 : 0), ' ');
   report += "^\n";

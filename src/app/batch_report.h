@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/assembly_result.h"
-#include "core/source_text.h"
 #include "core/machine_core.h"
+#include "core/source_text.h"
 
 namespace breko {
 

@@ -16,8 +16,8 @@ namespace breko {
 enum class RunEnd {
   kStop,
   kDivisionByZero,
-  kInputEnded,    // IND found no line left
-  kEmptyLine,     // IND found a blank line: as an empty field, it counts as ESC
+  kInputEnded,  // IND found no line left
+  kEmptyLine,   // IND found a blank line: as an empty field, it counts as ESC
   kStepLimit,
   kInputFailed,   // IND met a read error
   kOutputFailed,  // what UD wrote could not be written

@@ -51,8 +51,8 @@ bool load_source(const SourceName& name, FileSystem& files, SourceText& text,
     return false;
   }
   const auto warn = [&](ReadProblem met) {
-    warnings << name.shown << ": "
-             << cp865::to_utf8("advarsel: " + joined(read_problem_text(met))) << '\n';
+    warnings << name.shown << ": " << cp865::to_utf8("advarsel: " + joined(read_problem_text(met)))
+             << '\n';
   };
   if (read.too_long) warn(ReadProblem::kTooLong);
   if (read.long_lines) warn(ReadProblem::kLongLines);

@@ -123,8 +123,8 @@ struct FileResult {
   std::size_t passed = 0;
 };
 
-FileResult test_file(const std::string& typed, std::span<const TestCase> cases,
-                     FileSystem& files, std::ostream& err) {
+FileResult test_file(const std::string& typed, std::span<const TestCase> cases, FileSystem& files,
+                     std::ostream& err) {
   FileResult f;
   SourceName name;
   std::string problem;
@@ -183,8 +183,8 @@ void write_table(std::ostream& out, std::span<const FileResult> results,
     std::string count;
     append_right_aligned(count, std::to_string(f.passed), total.size());
     out << padded(f.shown, name_width) << "  " << count << '/' << total << "  ";
-    const auto first_failed =
-        std::find_if(f.results.begin(), f.results.end(), [](const CaseResult& r) { return !r.passed; });
+    const auto first_failed = std::find_if(f.results.begin(), f.results.end(),
+                                           [](const CaseResult& r) { return !r.passed; });
     if (!f.problem.empty()) {
       out << f.problem;
     } else if (first_failed == f.results.end()) {
@@ -200,8 +200,8 @@ void write_table(std::ostream& out, std::span<const FileResult> results,
     if (f.problem.empty() && f.passed == cases.size()) ++files_passed;
     cases_passed += f.passed;
   }
-  out << cp865::to_utf8("Bestået: "_cp) << files_passed << " af " << results.size()
-      << " filer, " << cases_passed << " af " << results.size() * cases.size()
+  out << cp865::to_utf8("Bestået: "_cp) << files_passed << " af " << results.size() << " filer, "
+      << cases_passed << " af " << results.size() * cases.size()
       << cp865::to_utf8(" tilfælde\n"_cp);
 }
 
@@ -237,16 +237,21 @@ std::string json_numbers(std::span<const std::int32_t> values) {
 
 std::string_view json_end(RunEnd end) {
   switch (end) {
-    case RunEnd::kStop: return "stop";
-    case RunEnd::kDivisionByZero: return "division_by_zero";
-    case RunEnd::kInputEnded: return "input_ended";
-    case RunEnd::kStepLimit: return "step_limit";
-    default: return "other";  // a case's run ends in none of the others
+    case RunEnd::kStop:
+      return "stop";
+    case RunEnd::kDivisionByZero:
+      return "division_by_zero";
+    case RunEnd::kInputEnded:
+      return "input_ended";
+    case RunEnd::kStepLimit:
+      return "step_limit";
+    default:
+      return "other";  // a case's run ends in none of the others
   }
 }
 
-void write_json(std::ostream& out, std::string_view cases_shown, std::span<const FileResult> results,
-                std::span<const TestCase> cases, int status) {
+void write_json(std::ostream& out, std::string_view cases_shown,
+                std::span<const FileResult> results, std::span<const TestCase> cases, int status) {
   std::size_t files_passed = 0, cases_passed = 0;
   out << "{\n  \"cases_file\": " << json_string(cases_shown) << ",\n  \"files\": [";
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -283,10 +288,10 @@ void write_json(std::ostream& out, std::string_view cases_shown, std::span<const
     if (f.problem.empty() && f.passed == cases.size()) ++files_passed;
     cases_passed += f.passed;
   }
-  out << "\n  ],\n  \"files_passed\": " << files_passed << ",\n  \"files_total\": "
-      << results.size() << ",\n  \"cases_passed\": " << cases_passed
-      << ",\n  \"cases_total\": " << results.size() * cases.size()
-      << ",\n  \"status\": " << status << "\n}\n";
+  out << "\n  ],\n  \"files_passed\": " << files_passed
+      << ",\n  \"files_total\": " << results.size() << ",\n  \"cases_passed\": " << cases_passed
+      << ",\n  \"cases_total\": " << results.size() * cases.size() << ",\n  \"status\": " << status
+      << "\n}\n";
 }
 
 // The lines of the cases file; false, with the message on err, when it cannot be read.
@@ -320,6 +325,8 @@ bool parse_cases(std::span<const std::string> lines, std::uint64_t max_steps,
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int line_number = static_cast<int>(i) + 1;
     std::string_view line = lines[i];
+    // An editor may begin a UTF-8 file with a byte order mark.
+    if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (line.size() > kLongestCasesLine)
       return fail(error, line_number, static_cast<int>(kLongestCasesLine) + 1,
                   "linien er for lang");

@@ -27,8 +27,8 @@ struct TestCase {
 };
 
 struct CasesError {
-  int line = 0;    // 1-based
-  int column = 0;  // 1-based
+  int line = 0;         // 1-based
+  int column = 0;       // 1-based
   std::string message;  // UTF-8
   bool operator==(const CasesError&) const = default;
 };
@@ -44,7 +44,7 @@ struct CaseResult {
   std::uint64_t steps = 0;
   std::vector<std::int32_t> output;  // what UD wrote, the first values of it when it wrote many
   std::size_t output_count = 0;      // every value UD wrote
-  bool passed = false;  // STOP, after UD wrote exactly the expected values
+  bool passed = false;               // STOP, after UD wrote exactly the expected values
   bool operator==(const CaseResult&) const = default;
 };
 

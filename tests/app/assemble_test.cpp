@@ -163,7 +163,7 @@ TEST_F(BatchTest, ReadErrorStopsWithStatus2) {
 
 TEST_F(BatchTest, SeveralFilesEachHeadedByItsName) {
   put_source("A.BRK", {"      STOP"});
-  put_source("B.BRK", {"      HOP A"});
+  put_source("B.BRK", {"      HOP #"});
   const BatchOutcome o = batch({"asm", "A", "MANGLER.BRK", "B.BRK", "A.BRK"});
   EXPECT_EQ(o.status, batch_status::kNoFile);  // the worst: a file that cannot be read
   EXPECT_EQ(o.out,
@@ -173,8 +173,8 @@ TEST_F(BatchTest, SeveralFilesEachHeadedByItsName) {
             "A.BRK:\n  0    256  STOP   0\n");
   EXPECT_EQ(lines_of(o.err),
             (std::vector<std::string>{"MANGLER.BRK: Fil findes ikke",
-                                      "B.BRK:1:24: Label/variabel \"A\" er ikke defineret",
-                                      "      HOP A", "                       ^"}));
+                                      "B.BRK:1:11: Ulovligt tegn", "      HOP #",
+                                      "          ^"}));
 }
 
 TEST_F(BatchTest, ANameWithoutExtensionReadsTheBrkFileAsLoadDoes) {

@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/batch.h"
 #include "app/batch_test.h"
@@ -55,8 +54,9 @@ TEST_F(ClassTest, EveryCaseOnRequest) {
                                "    tilfælde 5 (100 -100 => 0): bestået\n"
                                "ENDELOES.BRK"));
   // The "maks 1000" line holds for the last case only.
-  EXPECT_THAT(o.out, HasSubstr("    tilfælde 4 (0 1 => 0): stoppede ikke efter 1000000 ordrer\n"
-                               "    tilfælde 5 (100 -100 => 0): stoppede ikke efter 1000 ordrer\n"));
+  EXPECT_THAT(o.out,
+              HasSubstr("    tilfælde 4 (0 1 => 0): stoppede ikke efter 1000000 ordrer\n"
+                        "    tilfælde 5 (100 -100 => 0): stoppede ikke efter 1000 ordrer\n"));
 }
 
 TEST_F(ClassTest, TheSameResultAsJson) {
@@ -134,8 +134,9 @@ TEST_F(BatchTest, ACasesFileWithAMistakeIsReportedWithItsLineAndColumn) {
 }
 
 TEST(ParseCases, NumbersArrowsCommentsAndStepLimits) {
-  const std::vector<std::string> lines = {"; opgave 3", "3 4=>12", "", "  => -5 +6 ; ingen IND",
-                                          "MAKS 50", "-32768 32767 =>", "maks 7 ; igen", "+0 => 0"};
+  const std::vector<std::string> lines = {
+      "\xEF\xBB\xBF; opgave 3", "3 4=>12",       "",       "  => -5 +6 ; ingen IND", "MAKS 50",
+      "-32768 32767 =>", "maks 7 ; igen", "+0 => 0"};
   std::vector<TestCase> cases;
   CasesError error;
   ASSERT_TRUE(parse_cases(lines, 99, cases, error)) << error.message;

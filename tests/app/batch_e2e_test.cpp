@@ -1,8 +1,7 @@
 // The real program in batch mode, with standard input and output as a shell gives them: files,
 // a full device, a closed descriptor, an endless input under a memory limit.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,17 +27,18 @@ struct Finished {
 
 // Where the program's standard streams go, and what it may use.
 struct Streams {
-  std::string input;                  // a file of these bytes ...
-  std::optional<std::string> in_path;  // ... or this path
+  std::string input;                    // a file of these bytes ...
+  std::optional<std::string> in_path;   // ... or this path
   std::optional<std::string> out_path;  // a file in the test's directory when not given
   bool close_out = false;
-  std::optional<rlim_t> data_limit;   // RLIMIT_DATA, bytes
+  std::optional<rlim_t> data_limit;  // RLIMIT_DATA, bytes
 };
 
 const std::string kBreko = std::string(BREKO_BINARY_DIR) + "/breko";
 
 // Starts the program in the source tree; no shell is involved. Returns its process id.
-pid_t start_breko(const std::vector<std::string>& args, const Streams& s, const TempDirectory& dir) {
+pid_t start_breko(const std::vector<std::string>& args, const Streams& s,
+                  const TempDirectory& dir) {
   dir.put("in", s.input);
   const std::string in = s.in_path.value_or((dir.path() / "in").string());
   const std::string out = s.out_path.value_or((dir.path() / "out").string());
@@ -128,7 +128,8 @@ TEST(BatchE2e, AFullDeviceIsAnErrorWithStatus2) {
   EXPECT_EQ(run.err,
             "Maskinkodeprogram afsluttet (STOP): A = 42, P = 7, udførte ordrer: 7\n"
             "breko: Fejl under skrivning på standard-output\n");
-  const Finished test = run_breko({"test", "tests/app/class/OPGAVE.TST", "tests/app/class/RIGTIG"}, full);
+  const Finished test =
+      run_breko({"test", "tests/app/class/OPGAVE.TST", "tests/app/class/RIGTIG"}, full);
   EXPECT_EQ(test.status, 2);
 }
 
@@ -209,7 +210,8 @@ TEST(BatchE2e, TestsAClass) {
   const Finished f = run_breko(args, "");
   EXPECT_EQ(f.status, 6);
   EXPECT_EQ(f.err, "");
-  EXPECT_NE(f.out.find("tests/app/class/RIGTIG.BRK    5/5  bestået\n"), std::string::npos) << f.out;
+  EXPECT_NE(f.out.find("tests/app/class/RIGTIG.BRK    5/5  bestået\n"), std::string::npos)
+      << f.out;
   EXPECT_NE(f.out.find("Bestået: 1 af 6 filer, 6 af 30 tilfælde\n"), std::string::npos) << f.out;
 }
 

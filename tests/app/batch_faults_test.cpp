@@ -17,10 +17,8 @@ namespace {
 
 TEST(ImageLine, EveryFieldStandsApartWhateverItsValue) {
   const std::pair<std::pair<int, std::int32_t>, const char*> cases[] = {
-      {{254, -24029}, "254 -24029  ****  35"},
-      {{255, -32768}, "255 -32768  ****   0"},
-      {{0, 32767}, "  0  32767  **** 255"},
-      {{9, -10000}, "  9 -10000  **** 240"},
+      {{254, -24029}, "254 -24029  ****  35"}, {{255, -32768}, "255 -32768  ****   0"},
+      {{0, 32767}, "  0  32767  **** 255"},    {{9, -10000}, "  9 -10000  **** 240"},
       {{100, 2335}, "100   2335  UD    31"},
   };
   for (const auto& [cell, line] : cases) {
@@ -41,10 +39,10 @@ TEST(ShownName, ControlCharactersAndBytesThatAreNoUtf8AreEscaped) {
       {"æble/SØ.BRK", "æble/SØ.BRK"},
       {"\x1b[2Jx", "\\x1b[2Jx"},
       {"a\tb\nc\x7f", "a\\x09b\\x0ac\\x7f"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // C1 CSI, which some terminals obey in UTF-8
-      {"x\xff" "y", "x\\xffy"},
-      {"\xc3", "\\xc3"},                  // cut short
-      {"\xc0\xaf", "\\xc0\\xaf"},         // an overlong "/"
+      {"\xc2\x9b[2J", "\\xc2\\x9b[2J"},  // C1 CSI, which some terminals obey in UTF-8
+      {"x\xff-y", "x\\xff-y"},
+      {"\xc3", "\\xc3"},                    // cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong "/"
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
   };
   for (const auto& [typed, shown] : cases) EXPECT_EQ(shown_name(typed), shown) << shown;
@@ -165,9 +163,22 @@ TEST(IndLineReader, ALineOfAnyLengthGivesWhatTheWholeLineWould) {
   const std::string mega(1 << 20, 'x');
   const std::string blanks(1 << 20, ' ');
   const std::string lines[] = {
-      "42",          "  -7\t",        "12345 6",        "12345      ",   "1234567",
-      "  12 " + blanks,  blanks + "17",   "9" + blanks + "x",  "12" + mega,     mega,
-      std::string(1 << 20, '\0'),  "+12\r",  "",  "\r",  blanks,  "99999",
+      "42",
+      "  -7\t",
+      "12345 6",
+      "12345      ",
+      "1234567",
+      "  12 " + blanks,
+      blanks + "17",
+      "9" + blanks + "x",
+      "12" + mega,
+      mega,
+      std::string(1 << 20, '\0'),
+      "+12\r",
+      "",
+      "\r",
+      blanks,
+      "99999",
   };
   std::string input;
   for (const std::string& line : lines) input += line + "\n";

@@ -52,17 +52,16 @@ TEST_F(BatchTest, TheHelpsExamplesHold) {
   EXPECT_THAT(help, HasSubstr("| breko run examples/INDUD.BRK\n  " + run.out + "  " + run.err));
 
   // The cases file as the help shows it, beside copies of the examples.
-  const std::vector<std::string> cases = example_lines(help, "filen GANGE.TST indeholder:\n");
+  const std::vector<std::string> cases =
+      example_lines(help, "i mappen examples, hvor filen GANGE.TST indeholder:\n");
   ASSERT_EQ(cases.size(), 5u) << help;
   std::string bytes;
   for (const std::string& line : cases) bytes += line + "\n";
   dir.put("GANGE.TST", bytes);
-  std::filesystem::create_directories(dir.path() / "examples");
   for (const char* name : {"GANGE.BRK", "INDUD.BRK"})
-    std::filesystem::copy_file(source / "examples" / name, dir.path() / "examples" / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  const BatchOutcome test = batch({"test", "GANGE.TST", "examples/GANGE.BRK", "examples/INDUD.BRK"});
-  std::string shown = "  $ breko test GANGE.TST examples/GANGE.BRK examples/INDUD.BRK\n";
+    std::filesystem::copy_file(source / "examples" / name, dir.path() / name);
+  const BatchOutcome test = batch({"test", "GANGE.TST", "GANGE.BRK", "INDUD.BRK"});
+  std::string shown = "  $ breko test GANGE.TST GANGE.BRK INDUD.BRK\n";
   for (const std::string& line : lines_of(test.out)) shown += "  " + line + "\n";
   shown += "  $ echo $?\n  " + std::to_string(test.status) + "\n";
   EXPECT_THAT(help, HasSubstr(shown));
@@ -79,7 +78,8 @@ TEST_F(BatchTest, CommandLineMistakesEndWithStatus2) {
       {{"run", "--bogus", "P.BRK"}, "breko: ukendt tilvalg: --bogus\nPrøv 'breko run --help'.\n"},
       {{"run", "--vis-alle", "P.BRK"},
        "breko: ukendt tilvalg: --vis-alle\nPrøv 'breko run --help'.\n"},
-      {{"run", "P.BRK", "--max-steps"}, "breko: --max-steps mangler et tal\nPrøv 'breko run --help'.\n"},
+      {{"run", "P.BRK", "--max-steps"},
+       "breko: --max-steps mangler et tal\nPrøv 'breko run --help'.\n"},
       {{"run", "P.BRK", "--max-steps", "0"},
        "breko: --max-steps skal være et helt tal fra 1: 0\nPrøv 'breko run --help'.\n"},
       {{"run", "P.BRK", "--max-steps=1e6"},

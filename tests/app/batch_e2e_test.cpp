@@ -30,6 +30,7 @@ struct Streams {
   std::string input;                    // a file of these bytes ...
   std::optional<std::string> in_path;   // ... or this path
   std::optional<std::string> out_path;  // a file in the test's directory when not given
+  bool close_in = false;
   bool close_out = false;
   std::optional<rlim_t> data_limit;  // RLIMIT_DATA, bytes
 };
@@ -56,7 +57,10 @@ pid_t start_breko(const std::vector<std::string>& args, const Streams& s,
     if (opened < 0 || ::dup2(opened, fd) < 0) _exit(126);
     if (opened != fd) ::close(opened);
   };
-  onto(in.c_str(), O_RDONLY, 0);
+  if (s.close_in)
+    ::close(0);
+  else
+    onto(in.c_str(), O_RDONLY, 0);
   onto(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 2);
   if (s.close_out)
     ::close(1);
@@ -187,12 +191,16 @@ TEST(BatchE2e, AnEndlessInputLineUnderAMemoryLimit) {
 TEST(BatchE2e, AReadErrorOnStandardInputIsAnError) {
   Streams directory;
   directory.in_path = "/";  // reading a directory fails
-  const Finished f = run_breko({"run", "examples/INDUD.BRK"}, directory);
-  EXPECT_EQ(f.status, 2);
-  EXPECT_EQ(f.err,
-            "Maskinkodeprogram afbrudt (fejl under læsning af input under IND): A = 0, P = 1, "
-            "udførte ordrer: 1\n"
-            "breko: Fejl under læsning af standard-input\n");
+  Streams closed;
+  closed.close_in = true;
+  for (const Streams& s : {directory, closed}) {
+    const Finished f = run_breko({"run", "examples/INDUD.BRK"}, s);
+    EXPECT_EQ(f.status, 2);
+    EXPECT_EQ(f.err,
+              "Maskinkodeprogram afbrudt (fejl under læsning af input under IND): A = 0, P = 1, "
+              "udførte ordrer: 1\n"
+              "breko: Fejl under læsning af standard-input\n");
+  }
 }
 
 TEST(BatchE2e, AFileNameWithAnEscapeSequenceIsShownEscaped) {

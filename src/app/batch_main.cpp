@@ -180,8 +180,10 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
     if (file_status == batch_status::kStopped) {
       StreamIo io(input, out);
       TraceSink* sink = trace.sink();
-      if (sink != nullptr && c.files.size() > 1 && !sink->line(name.shown + ":"))
-        return worse_status(status, batch_status::kNoFile);
+      if (sink != nullptr && c.files.size() > 1 && !sink->line(name.shown + ":")) {
+        status = worse_status(status, batch_status::kNoFile);
+        break;  // closing the trace tells why
+      }
       const RunReport report = sink != nullptr ? trace_machine(machine, io, c.max_steps, *sink)
                                                : run_machine(machine, io, c.max_steps);
       out.flush();
@@ -190,6 +192,10 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
       file_status = exit_status(report.end);
       if (report.end == RunEnd::kInputFailed)
         err << cp865::to_utf8("breko: Fejl under læsning af standard-input\n"_cp);
+      if (report.end == RunEnd::kTraceFailed) {
+        status = worse_status(status, file_status);
+        break;  // the next programs' traces would be lost as well
+      }
     }
     status = worse_status(status, file_status);
   }

@@ -98,6 +98,16 @@ TEST_F(BatchTrace, ATraceThatCannotBeWrittenStopsTheRunWithStatus2) {
             "SPOR.TXT: Fejl under skrivning på fil\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "SPOR.TXT"));
 
+  // With several programs the run ends at the first whose trace is lost.
+  failing.fail(FailingFileSystem::Operation::kWrite, 5, kDosWriteFault);
+  const BatchOutcome both =
+      batch({"run", "--trace", "SPOR.TXT", "GANGE.BRK", "GANGE.BRK"}, "3\n2\n", failing);
+  EXPECT_EQ(both.status, batch_status::kNoFile);
+  EXPECT_EQ(both.err,
+            "GANGE.BRK: Maskinkodeprogram afbrudt (fejl under skrivning af sporet): A = 0, "
+            "P = 3, udførte ordrer: 3\n"
+            "SPOR.TXT: Fejl under skrivning på fil\n");
+
   failing.fail(FailingFileSystem::Operation::kCreate, 1, kDosAccessDenied);
   const BatchOutcome refused = batch({"run", "--trace", "SPOR.TXT", "GANGE.BRK"}, "", failing);
   EXPECT_EQ(refused.status, batch_status::kNoFile);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up of ./run and ./test: installs what a fresh Debian machine lacks, then configures
-# and builds. Usage: scripts/setup.sh BUILD_DIR [extra cmake args...]
+# and builds. Usage: scripts/setup.sh BUILD_DIR [extra cmake args...]  (BUILD_DIR - : install only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,5 +22,7 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=$1; shift
+# "-" installs only.
+if [ "$build_dir" = - ]; then exit 0; fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

@@ -12,7 +12,7 @@
 
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
-#include "platform/window/key_map.h"
+#include "platform/window/sdl_keys.h"
 #include "platform/window/vga_font.h"
 
 namespace breko::window {
@@ -241,12 +241,7 @@ void WindowFrontend::handle(Console& console, const SDL_Event& e) {
       }
       const KeyAction a = map_key_down(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
       drop_text_ = a.drop_text;
-      switch (a.kind) {
-        case KeyAction::Kind::kCode: console.push_key(a.value); break;
-        case KeyAction::Kind::kExtended: console.push_extended(a.value); break;
-        case KeyAction::Kind::kBreak: console.push_break(); break;
-        case KeyAction::Kind::kNone: break;
-      }
+      deliver(console, a);
       break;
     }
     case SDL_TEXTINPUT:

@@ -1,4 +1,4 @@
-#include "platform/window/key_map.h"
+#include "platform/window/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,314 @@
+// The page side of the web edition (web_frontend.h): draws the program's grid from its memory
+// on the canvas, queues key presses as PC key codes, gives the program its turns, and holds the
+// buttons beside the screen (full screen, files, print) and the "leave page?" guard.
+'use strict';
+const BrekoPage = (() => {
+  const W = 9, H = 16, COLS = 80, ROWS = 25, CELLS = COLS * ROWS;
+  const BREAK = 256;
+  // The VGA palette (cell_renderer.h) as ImageData words: 0xAABBGGRR on little-endian machines.
+  const PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+    .map(rgb => (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)) >>> 0);
+  // The VGA counts 70 frames a second; the cursor changes every 8, blinking text every 16.
+  const VGA_HZ = 70;
+
+  let at = null;  // where the program keeps its screen (web_frontend.cpp, attach)
+  let canvas, ctx, image, pixels;
+  const drawn = { code: new Int16Array(CELLS), attr: new Uint8Array(CELLS),
+                  glyph: new Uint32Array(CELLS), look: new Uint8Array(CELLS) };
+  let drawPending = false, blinkTimer = 0, valid = false;
+  const epoch = performance.now();
+  const keys = [];
+  let keyWaiter = null;
+  let keyText = 0, keyCode = 0, keyOut = 0;
+  let folder = '', file = '';
+  let unsaved = false;
+  const api = { frames: 0, turns: 0 };
+
+  // --- drawing ---------------------------------------------------------------------------------
+  function drawCell(i, code, attr, look) {
+    const fg = PALETTE[attr & 15], bg = PALETTE[(attr >> 4) & 7];
+    const rows = Module.HEAPU16, g = (at.glyphs >> 1) + code * 16;
+    let p = Math.floor(i / COLS) * H * COLS * W + (i % COLS) * W;
+    for (let r = 0; r < H; r++, p += COLS * W) {
+      // The cursor is a full block in the cell's foreground colour, as the VGA draws it.
+      const bits = look & 1 ? 0xFFFF : look & 2 ? 0 : rows[g + r];
+      for (let c = 0; c < W; c++) pixels[p + c] = (bits >> (15 - c)) & 1 ? fg : bg;
+    }
+  }
+
+  function draw() {
+    drawPending = false;
+    if (!at) return;
+    api.frames++;
+    const frame = Math.floor((performance.now() - epoch) * VGA_HZ / 1000);
+    const cursorOn = (frame & 8) === 0, textOn = (frame & 16) === 0;
+    const h8 = Module.HEAPU8, h32 = Module.HEAP32, hu32 = Module.HEAPU32;
+    const cx = h32[at.cursorX >> 2], cy = h32[at.cursorY >> 2];
+    const cursorShown = h8[at.cursorVisible] !== 0 && cx >= 0 && cx < COLS && cy >= 0 && cy < ROWS;
+    const cursor = cursorShown ? cy * COLS + cx : -1;
+    let first = ROWS, last = -1, blinking = false;
+    for (let i = 0; i < CELLS; i++) {
+      const code = h8[at.cells + 2 * i], attr = h8[at.cells + 2 * i + 1];
+      const glyph = hu32[(at.glyphVersions >> 2) + code];
+      const blink = (attr & 0x80) !== 0;
+      blinking = blinking || blink;
+      const look = (i === cursor && cursorOn ? 1 : 0) | (blink && !textOn ? 2 : 0);
+      if (valid && drawn.code[i] === code && drawn.attr[i] === attr && drawn.glyph[i] === glyph &&
+          drawn.look[i] === look) continue;
+      drawn.code[i] = code; drawn.attr[i] = attr; drawn.glyph[i] = glyph; drawn.look[i] = look;
+      drawCell(i, code, attr, look);
+      const y = Math.floor(i / COLS);
+      if (y < first) first = y;
+      last = y;
+    }
+    valid = true;
+    if (last >= 0) ctx.putImageData(image, 0, 0, 0, first * H, COLS * W, (last - first + 1) * H);
+    // Time alone changes the picture only where something blinks: wake for the next change.
+    clearTimeout(blinkTimer);
+    if (cursorShown || blinking) {
+      const next = ((frame | 7) + 1) * 1000 / VGA_HZ + epoch;
+      blinkTimer = setTimeout(requestDraw, Math.max(1, next - performance.now() + 1));
+    }
+  }
+
+  function requestDraw() {
+    if (drawPending) return;
+    drawPending = true;
+    requestAnimationFrame(draw);
+  }
+
+  // The largest whole multiple of the picture that fits beside the panel, in device pixels.
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const full = document.fullscreenElement !== null;
+    const panel = full ? 0 : document.getElementById('panel').offsetWidth + 24;
+    const scale = Math.max(1, Math.floor(Math.min((innerWidth - panel) * dpr / (COLS * W),
+                                                  innerHeight * dpr / (ROWS * H))));
+    canvas.style.width = (COLS * W * scale / dpr) + 'px';
+    canvas.style.height = (ROWS * H * scale / dpr) + 'px';
+    api.scale = scale;
+  }
+
+  // --- keys ------------------------------------------------------------------------------------
+  function modifiers(e) {
+    const state = name => (e.getModifierState && e.getModifierState(name)) ? 1 : 0;
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+           (state('AltGraph') << 3) | (e.metaKey ? 16 : 0) | (state('NumLock') << 5);
+  }
+
+  // What a pupil types into the text: printable codes, and the editor's deleting keys.
+  function changesText(codes) {
+    if (codes.length === 2 && codes[0] === 0) return codes[1] === 0x53;  // Del
+    return codes.some(c => (c > 0x20 && c !== 0x7F) || c === 8 || c === 11 || c === 14 || c === 25);
+  }
+
+  function onKeyDown(e) {
+    if (!at || e.isComposing) return;
+    const t = e.target;
+    if (t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'BUTTON')) return;
+    Module.stringToUTF8(e.key, keyText, 64);
+    Module.stringToUTF8(e.code, keyCode, 64);
+    const n = Module._breko_web_map_key(keyText, keyCode, modifiers(e), keyOut);
+    if (n === 0) return;
+    e.preventDefault();
+    if (n < 0) {
+      keys.push(BREAK);
+    } else {
+      const codes = Array.from(Module.HEAPU8.subarray(keyOut, keyOut + n));
+      keys.push(...codes);
+      if (changesText(codes)) unsaved = true;
+    }
+    if (keyWaiter) { const w = keyWaiter; keyWaiter = null; w(); }
+  }
+
+  // A turn for the browser that is not held back like a nested setTimeout(0).
+  const channel = new MessageChannel();
+  let turnDone = null;
+  channel.port1.onmessage = () => { const r = turnDone; turnDone = null; r(); };
+
+  // --- files -----------------------------------------------------------------------------------
+  const FS = () => Module.FS;
+  // The program's C:\A\B as the browser's file tree names it: names found ignoring case, as the
+  // program finds them.
+  function hostPath(dosPath) {
+    let path = '';
+    for (const part of dosPath.replace(/^[A-Za-z]:/, '').split('\\').filter(p => p)) {
+      let names = [];
+      try { names = FS().readdir(path || '/'); } catch (e) { return null; }
+      const name = names.find(n => n === part) || names.find(n => n.toUpperCase() === part.toUpperCase());
+      if (!name) return null;
+      path += '/' + name;
+    }
+    return path || '/';
+  }
+
+  function say(text) { document.getElementById('status').textContent = text; }
+
+  function persist() {
+    return new Promise(resolve => FS().syncfs(false, err => resolve(err ? 1 : 0)));
+  }
+
+  function listFiles() {
+    const dir = hostPath(folder);
+    const select = document.getElementById('files');
+    const current = file && hostPath(file);
+    select.textContent = '';
+    if (!dir) return;
+    let names = [];
+    try { names = FS().readdir(dir); } catch (e) { return; }
+    for (const name of names.sort()) {
+      const path = (dir === '/' ? '' : dir) + '/' + name;
+      try { if (!FS().isFile(FS().stat(path).mode)) continue; } catch (e) { continue; }
+      const o = document.createElement('option');
+      o.value = path; o.textContent = name; o.selected = path === current;
+      select.appendChild(o);
+    }
+  }
+
+  async function upload(input) {
+    const dir = hostPath(folder);
+    if (!dir) return;
+    for (const f of input.files) {
+      const data = new Uint8Array(await f.arrayBuffer());
+      try {
+        FS().writeFile((dir === '/' ? '' : dir) + '/' + f.name, data);
+      } catch (e) {
+        say('Kunne ikke hente ' + f.name);
+        continue;
+      }
+      say(await persist() ? 'Ikke plads til ' + f.name + ' i browseren' : 'Hentet: ' + f.name);
+    }
+    input.value = '';
+    listFiles();
+  }
+
+  function download() {
+    const path = document.getElementById('files').value;
+    if (!path) return;
+    const data = FS().readFile(path);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    a.download = path.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    say('Gemt på computeren: ' + a.download);
+  }
+
+  // --- the page around the screen ----------------------------------------------------------------
+  async function fullScreen() {
+    try {
+      await document.documentElement.requestFullscreen();
+      // Keyboard Lock: in full screen the browser's own keys (Ctrl-N, Ctrl-PgUp...) reach the
+      // program; holding ESC leaves full screen.
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (e) {
+      say('Fuld skærm er ikke mulig her');
+    }
+  }
+
+  function focusScreen() { canvas.focus({ preventScroll: true }); }
+
+  let audio = null;
+  api.bell = () => {
+    // The PC speaker's tone, briefly.
+    try {
+      audio = audio || new AudioContext();
+      const o = audio.createOscillator(), g = audio.createGain();
+      o.type = 'square'; o.frequency.value = 896; g.gain.value = 0.05;
+      o.connect(g).connect(audio.destination);
+      o.start(); o.stop(audio.currentTime + 0.15);
+    } catch (e) { /* no sound here */ }
+  };
+
+  // --- what the program calls (web_frontend.cpp, web_file_system.cpp, web_printer.cpp) ----------
+  api.attach = (frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, version, polls) => {
+    at = { frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, version, polls };
+    keyText = Module._malloc(192);
+    keyCode = keyText + 64;
+    keyOut = keyText + 128;
+    requestDraw();
+  };
+  api.takeKey = () => keys.length ? keys.shift() : -1;
+  api.waitKey = () => {
+    requestDraw();
+    return keys.length ? Promise.resolve() : new Promise(resolve => { keyWaiter = resolve; });
+  };
+  api.yieldTurn = () => new Promise(resolve => {
+    api.turns++;
+    requestDraw();
+    turnDone = resolve;
+    channel.port2.postMessage(0);
+  });
+  api.persist = persist;
+  api.setFiles = (f, current) => {
+    folder = f;
+    if (current) file = current;
+    listFiles();
+  };
+  api.textKept = () => { unsaved = false; };
+  api.print = text => {
+    // Opened within the key press's user activation, so no pop-up blocker stops it.
+    const w = window.open('', 'breko-print');
+    if (!w) return false;
+    const d = w.document;
+    d.open();
+    d.write('<!doctype html><meta charset="utf-8"><title>BREKO udskrift</title>' +
+            '<style>body{margin:2cm}pre{font:10pt/1.25 monospace;white-space:pre-wrap}</style><pre></pre>');
+    d.close();
+    // The listing's CR LF line ends, and a form feed as a page break.
+    d.querySelector('pre').textContent = text.replace(/\r\n/g, '\n').replace(/\f/g, '\n');
+    w.addEventListener('beforeprint', () => { api.printed = (api.printed || 0) + 1; });
+    if (!new URLSearchParams(location.search).has('noprintdialog')) w.print();
+    return true;
+  };
+  api.ended = () => {
+    unsaved = false;
+    document.getElementById('ended').hidden = false;
+    return new Promise(() => {});
+  };
+  // Test hooks: a grid row as codes, the unsaved state, and the instructions Run did so far.
+  api.row = y => at ? Array.from(Module.HEAPU8.subarray(at.cells + 2 * y * COLS, at.cells + 2 * (y + 1) * COLS))
+                          .filter((_, i) => i % 2 === 0) : [];
+  api.polls = () => at ? Module.HEAPU32[at.polls >> 2] : 0;
+  api.unsaved = () => unsaved;
+  // The screen as the desktop's renderer draws it, as RGBA bytes.
+  api.referencePicture = () => {
+    const frame = Math.floor((performance.now() - epoch) * VGA_HZ / 1000);
+    const p = Module._breko_web_reference_picture(at.frontend, frame) >> 2;
+    const out = new Uint8Array(COLS * W * ROWS * H * 4);
+    for (let i = 0; i < COLS * W * ROWS * H; i++) {
+      const v = Module.HEAPU32[p + i];
+      out[4 * i] = (v >> 16) & 255; out[4 * i + 1] = (v >> 8) & 255; out[4 * i + 2] = v & 255; out[4 * i + 3] = 255;
+    }
+    return out;
+  };
+
+  api.start = () => {
+    canvas = document.getElementById('screen');
+    canvas.width = COLS * W; canvas.height = ROWS * H;
+    ctx = canvas.getContext('2d', { alpha: false });
+    image = ctx.createImageData(COLS * W, ROWS * H);
+    pixels = new Uint32Array(image.data.buffer);
+    addEventListener('keydown', onKeyDown);
+    addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', () => { fit(); focusScreen(); });
+    document.getElementById('fullscreen').onclick = () => { fullScreen(); focusScreen(); };
+    const input = document.getElementById('upload-file');
+    document.getElementById('upload').onclick = () => input.click();
+    input.onchange = () => { upload(input); focusScreen(); };
+    document.getElementById('download').onclick = () => { download(); focusScreen(); };
+    document.getElementById('files').onfocus = listFiles;
+    addEventListener('beforeunload', e => {
+      if (!unsaved) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+    fit();
+    focusScreen();
+  };
+  return api;
+})();

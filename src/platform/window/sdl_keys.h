@@ -1,0 +1,19 @@
+// SDL's key presses named by their place on a PC keyboard, for the shared BIOS tables
+// (key_map.h).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/window/key_map.h"
+
+namespace breko::window {
+
+KeyPress sdl_key_press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
+
+inline KeyAction map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers) {
+  return map_key_down(sdl_key_press(scancode, keycode, modifiers));
+}
+
+}  // namespace breko::window

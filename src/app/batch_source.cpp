@@ -56,6 +56,7 @@ bool load_source(const SourceName& name, FileSystem& files, SourceText& text,
   };
   if (read.too_long) warn(ReadProblem::kTooLong);
   if (read.long_lines) warn(ReadProblem::kLongLines);
+  if (read.unknown_characters) warn(ReadProblem::kUnknownCharacters);
   return true;
 }
 

@@ -117,6 +117,7 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
   if (!read.read_error) {
     p.text = read_text;
     p.view = read_view;
+    p.text_form = read.form;
   }
   select_editor_area(p);
   redraw_editor_from(p, 0);
@@ -130,6 +131,7 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
   clear_status(p);
   if (read.too_long) report_read_problem(p, ReadProblem::kTooLong);
   if (read.long_lines) report_read_problem(p, ReadProblem::kLongLines);
+  if (read.unknown_characters) report_read_problem(p, ReadProblem::kUnknownCharacters);
   return true;
 }
 

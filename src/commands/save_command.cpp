@@ -74,7 +74,7 @@ void save_command(Program& p) {
     p.console.console_goto(1, 4);
     p.console.console_clear_eol();
     write_at(p, 1, 4, "Saving");
-    const bool written = write_source_text(*file, p.text);
+    const bool written = write_source_text(*file, p.text, p.text_form);
     // A close can report a write the host held back: the file is no better than a failed line.
     const bool closed = file->close() == kDosOk;
     clear_status(p);

@@ -1,6 +1,7 @@
 #include "core/source_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/file_names.h"
 #include "platform/cp865.h"
@@ -11,33 +12,121 @@ namespace breko {
 using namespace breko::literals;
 
 namespace {
-// How much of one line is read: enough to tell a long line from one of 22 characters.
-constexpr std::size_t kReadWidth = 80;
+
 // Lines are read up to this index, a few past the last one kept, so that a file just over the
 // limit is known to be too long.
 constexpr int kLastLineRead = kLastLineIndex + 5;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether `tail`, where the end of a line read to its full width may have cut a sequence, is
+// the start of one: continuation bytes after it would complete a valid sequence.
+bool is_cut_sequence(std::string_view tail) {
+  if (tail.size() >= 4) return false;
+  for (const char filler : {'\x80', '\xBF'}) {
+    std::string whole(tail);
+    whole.append(4 - tail.size(), filler);
+    std::size_t i = 0;
+    if (cp865::decode_utf8(whole, i) && i > tail.size()) return true;
+  }
+  return false;
+}
+
+struct Utf8Reading {
+  bool valid = true;
+  bool multi_byte = false;  // a sequence of more than one byte
+};
+
+Utf8Reading read_as_utf8(std::string_view line) {
+  Utf8Reading reading;
+  const bool may_be_cut = line.size() >= kSourceLineBytes;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t from = i;
+    if (!cp865::decode_utf8(line, i)) {
+      reading.valid = may_be_cut && is_cut_sequence(line.substr(from));
+      break;
+    }
+    if (i - from > 1) reading.multi_byte = true;
+  }
+  return reading;
+}
+
+// The CP865 text of a UTF-8 line: "?" for a character the code page lacks, nothing for a
+// sequence cut off at the end. `unknown` tells whether a "?" stands in the first 22 places.
+std::string cp865_of_utf8(std::string_view line, bool& unknown) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = cp865::decode_utf8(line, i);
+    if (!c) break;
+    const auto code = cp865::from_unicode(*c);
+    if (!code && text.size() < static_cast<std::size_t>(kLineWidth)) unknown = true;
+    text += code ? static_cast<char>(*code) : '?';
+  }
+  return text;
+}
+
+// A line as a UTF-8 file holds it. Each code is written as the screen shows it, so a low code
+// is its VGA symbol (§ for 15h, → for 1Ah): never a line end or a Ctrl-Z that would cut the
+// file. NUL and TAB stay themselves, as a file read in holds them.
+std::string utf8_of_cp865(std::string_view line) {
+  std::string out;
+  for (const char ch : line) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    cp865::append_utf8(out, code == 0x00 || code == '\t' ? char32_t{code} : cp865::kGlyphs[code]);
+  }
+  return out;
+}
+
 }  // namespace
 
-bool write_source_text(TextWriter& file, const SourceText& text) {
+bool write_source_text(TextWriter& file, const SourceText& text, SourceForm form) {
+  const bool utf8 = form.encoding == SourceForm::Encoding::kUtf8;
   bool written = true;
-  for (int i = 0; i <= text.last_line(); ++i)
-    if (file.write_line(text.line_text(i)) != kDosOk) written = false;
+  for (int i = 0; i <= text.last_line(); ++i) {
+    std::string line = utf8 ? utf8_of_cp865(text.line_text(i)) : std::string(text.line_text(i));
+    if (i == 0 && utf8 && form.byte_order_mark) line.insert(0, kByteOrderMark);
+    if (file.write_line(line, form.line_end) != kDosOk) written = false;
+  }
   return written;
 }
 
 SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView& view) {
   SourceReadResult result;
   clear_text(text, view);
-  int n = -1;
+  std::vector<std::string> lines;
+  bool crlf = false, lf = false;
   std::string line;
-  while (!file.at_end() && n < kLastLineRead) {
-    if (file.read_line(line, kReadWidth) != kDosOk) result.read_error = true;
-    ++n;
-    if (n <= kLastLineIndex) text.set_line_text(n, line);
-    if (line.size() > static_cast<std::size_t>(kLineWidth)) result.long_lines = true;
+  while (!file.at_end() && static_cast<int>(lines.size()) <= kLastLineRead) {
+    if (file.read_line(line, kSourceLineBytes) != kDosOk) result.read_error = true;
+    crlf = crlf || file.line_end() == LineEnd::kCrLf;
+    lf = lf || file.line_end() == LineEnd::kLf;
+    lines.push_back(line);
   }
-  result.too_long = n > kLastLineIndex;
-  if (n >= 0) text.set_last_line(std::min(kLastLineIndex, n));
+  if (lf && !crlf) result.form.line_end = LineEnd::kLf;
+
+  bool valid = true, multi_byte = false;
+  for (const std::string& l : lines) {
+    const Utf8Reading reading = read_as_utf8(l);
+    valid = valid && reading.valid;
+    multi_byte = multi_byte || reading.multi_byte;
+  }
+  const bool utf8 = valid && multi_byte;
+  if (utf8) {
+    result.form.encoding = SourceForm::Encoding::kUtf8;
+    result.form.byte_order_mark = lines.front().starts_with(kByteOrderMark);
+    if (result.form.byte_order_mark) lines.front().erase(0, kByteOrderMark.size());
+  }
+
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const bool kept = n <= static_cast<std::size_t>(kLastLineIndex);
+    bool unknown = false;
+    const std::string chars = utf8 ? cp865_of_utf8(lines[n], unknown) : lines[n];
+    if (kept) text.set_line_text(static_cast<int>(n), chars);
+    result.unknown_characters = result.unknown_characters || (kept && unknown);
+    if (chars.size() > static_cast<std::size_t>(kLineWidth)) result.long_lines = true;
+  }
+  const int count = static_cast<int>(lines.size());
+  result.too_long = count > kMaxLines;
+  if (count > 0) text.set_last_line(std::min(kLastLineIndex, count - 1));
   return result;
 }
 
@@ -58,6 +147,8 @@ std::array<std::string_view, 2> read_problem_text(ReadProblem problem) {
       return {"Fejl under læsning"_cp, "af fil"};
     case ReadProblem::kTooLong:
       return {"Filen er for lang. Alt", "efter linie 200 ignoreret."};
+    case ReadProblem::kUnknownCharacters:
+      return {"Nogle tegn i filen findes", "ikke i BREKO: vist som ?"};
     case ReadProblem::kLongLines:
       break;
   }

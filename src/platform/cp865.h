@@ -92,7 +92,8 @@ constexpr bool is_letter(char c) {
 }
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns nullopt (and skips one byte) on a
-// malformed sequence.
+// malformed sequence: a stray or missing continuation byte, a sequence cut off by the end of s,
+// an overlong form, a surrogate or a code point above 10FFFFh.
 constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2
@@ -109,6 +110,11 @@ constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i
       return std::nullopt;
     }
     c = (c << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[static_cast<std::size_t>(extra)] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    ++i;
+    return std::nullopt;
   }
   i += static_cast<std::size_t>(extra) + 1;
   return c;

@@ -169,6 +169,7 @@ class HostTextReader : public TextReader {
 
   int read_line(std::string& line, std::size_t max_length) override {
     line.clear();
+    end_ = LineEnd::kNone;
     if (fd_ < 0) return kDosInvalidHandle;
     while (fill()) {
       const char c = buffer_[pos_];
@@ -179,9 +180,13 @@ class HostTextReader : public TextReader {
       ++pos_;
       if (c == '\r') {
         if (fill() && buffer_[pos_] == '\n') ++pos_;
+        end_ = LineEnd::kCrLf;
         return kDosOk;
       }
-      if (c == '\n') return kDosOk;
+      if (c == '\n') {
+        end_ = LineEnd::kLf;
+        return kDosOk;
+      }
       if (line.size() < max_length) line += c;
     }
     if (pending_error_ != kDosOk) {
@@ -190,6 +195,8 @@ class HostTextReader : public TextReader {
     }
     return kDosOk;
   }
+
+  LineEnd line_end() const override { return end_; }
 
   bool at_end() override {
     if (fd_ < 0) return true;
@@ -235,6 +242,7 @@ class HostTextReader : public TextReader {
   std::size_t pos_ = 0, length_ = 0;
   bool ended_ = false;
   int pending_error_ = kDosOk;
+  LineEnd end_ = LineEnd::kNone;
 };
 
 // Writes a new version of a file beside it and puts it in the file's place only once it is
@@ -255,10 +263,11 @@ class ReplacingTextWriter : public TextWriter {
   ReplacingTextWriter(const ReplacingTextWriter&) = delete;
   ReplacingTextWriter& operator=(const ReplacingTextWriter&) = delete;
 
-  int write_line(std::string_view text) override {
+  int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     if (fd_ < 0) return kDosInvalidHandle;
     std::string data(text);
-    data += "\r\n";
+    if (end == LineEnd::kCrLf) data += '\r';
+    if (end != LineEnd::kNone) data += '\n';
     std::string_view rest = data;
     while (!rest.empty()) {
       const ssize_t n = ::write(fd_, rest.data(), rest.size());

@@ -1,6 +1,6 @@
 // The file system as the program sees it: DOS conventions (drive letters, "\" paths, wild-card
 // searches, attribute bytes, error numbers) over the host's real file tree. Names and paths are
-// CP865 text; file contents are CP865 bytes and pass through unchanged.
+// CP865 text; file contents pass through as bytes, unchanged.
 //
 // Every operation reports 0 or a DOS error number, and everything goes through the abstract
 // classes below, so a test double can fail any step.
@@ -49,15 +49,24 @@ struct FileSearch {
   std::size_t next = 0;
 };
 
+// How a line of a text file ends. CR LF is the program's own; a CR alone reads as one.
+enum class LineEnd : std::uint8_t {
+  kCrLf,
+  kLf,    // a lone LF
+  kNone,  // the end of the file (or a Ctrl-Z) came first
+};
+
 // A text file open for reading. Lines end at CR with an optional LF after it, or at a lone
 // LF; a Ctrl-Z (1Ah) ends the file.
 class TextReader {
  public:
   virtual ~TextReader() = default;
   // Reads the next line without its line end into `line`, keeping at most `max_length`
-  // characters and skipping the rest of a longer line. At the end of the file the line is
-  // empty and the result 0. After a read error the file counts as ended.
+  // bytes and skipping the rest of a longer line. At the end of the file the line is empty
+  // and the result 0. After a read error the file counts as ended.
   virtual int read_line(std::string& line, std::size_t max_length) = 0;
+  // How the line last read ended; kNone before the first read and after a failed one.
+  virtual LineEnd line_end() const = 0;
   // True when no line is left: the end of the data or a Ctrl-Z comes next. A read error met
   // while looking ahead is reported by the next read_line instead.
   virtual bool at_end() = 0;
@@ -72,8 +81,8 @@ class TextReader {
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
-  // Writes `text` and CR LF.
-  virtual int write_line(std::string_view text) = 0;
+  // Writes `text` and the line end (kNone writes none).
+  virtual int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) = 0;
   // Finishes the file: an error when it could not be completed, including when an earlier
   // line failed.
   virtual int close() = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/source_file.h"
 #include "core/source_text.h"
 #include "core/assembly_result.h"
 #include "core/machine_core.h"
@@ -121,6 +122,8 @@ struct Program {
   // The source text and the editor's position in it.
   SourceText text;
   EditorView view;
+  // How the file the text was loaded from held it, for Save to write it back the same way.
+  SourceForm text_form;
 
   // Files.
   DialogFrames frames;

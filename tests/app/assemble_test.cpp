@@ -184,6 +184,18 @@ TEST_F(BatchTest, ANameWithoutExtensionReadsTheBrkFileAsLoadDoes) {
   EXPECT_EQ(o.out, "  0    256  STOP   0\n");
 }
 
+// A file from a modern editor is read as Load reads it: UTF-8, LF, "?" with a warning.
+TEST_F(BatchTest, Utf8FilesAreReadWithAWarningForWhatTheCodePageLacks) {
+  dir.put("\u00d8VELSE.BRK", "; \u20ac\nl\u00f8kke: HENT \u00e6ble\n  HOP L\u00d8KKE\n\u00c6BLE = -1\n");
+  const BatchOutcome o = batch({"asm", "ØVELSE.BRK"});
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.err, "ØVELSE.BRK: advarsel: Nogle tegn i filen findes ikke i BREKO: vist som ?\n");
+  EXPECT_EQ(o.out,
+            "  0    543  HENT  31\n"
+            "  1   2560  HOP    0\n"
+            " 31     -1  **** 255\n");
+}
+
 TEST_F(BatchTest, LoadsLimitsCutTheTextWithWarnings) {
   // 202 lines, one of them longer than 22 characters: lines 0..200 are assembled, cut.
   std::string bytes = "      HENT 5          ;;;; comment cut off here\r\n";

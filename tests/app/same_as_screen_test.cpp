@@ -85,6 +85,16 @@ TEST_F(SameAsScreen, DanishNamesInAnyCase) {
   expect_image_as_on_screen(danish, "LØKKE.BRK");
 }
 
+// A file from a modern editor, UTF-8 with LF, reads alike in both.
+TEST_F(SameAsScreen, Utf8FileWithLf) {
+  TempDirectory tree;
+  tree.put("ØVELSE.BRK",
+           "; øvelse → €\nløkke: IND æble\n       UD ÆBLE\n"
+           "       HNUL SLUT\n       HOP LØKKE\nslut:  STOP\nÆble = 5\n");
+  HostFileSystem utf8{tree.path()};
+  expect_image_as_on_screen(utf8, "ØVELSE.BRK");
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, SameAsScreenForExamples,
                          ::testing::Values("INDUD.BRK", "TAELLER.BRK", "GANGE.BRK", "STOERST.BRK"),
                          [](const auto& tc) {

@@ -23,6 +23,12 @@ std::string numbered(int count, std::string_view prefix = "L") {
   return bytes;
 }
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string padded(std::string_view text) {
   std::string line(text);
   line.resize(22, ' ');
@@ -153,6 +159,8 @@ TEST_F(Load, TheSecondExtensionIsNotRemembered) {
   EXPECT_EQ(tree.bytes_of("X.BRK"), padded("XXX") + "\r\n");
 }
 
+const std::string kUnknown = "Nogle tegn i filen findes | ikke i BREKO: vist som ?";
+
 TEST_F(Load, TooLongFilesAndLinesAreLoadedCutWithTheirMessages) {
   struct Case {
     std::string bytes;
@@ -168,6 +176,12 @@ TEST_F(Load, TooLongFilesAndLinesAreLoadedCutWithTheirMessages) {
       {long_line + numbered(300),
        {"Filen er for lang. Alt | efter linie 200 ignoreret.",
         "Lange linier i filen er | ikke fuldt indlæst"},
+       200},
+      // UTF-8: characters the code page lacks become "?", reported once after the others.
+      {"; 5 € ≠ 5 kr\n; ✓\n", {kUnknown}, 1},
+      {repeated("æ", 23) + "\r\n€\r\n" + numbered(300),
+       {"Filen er for lang. Alt | efter linie 200 ignoreret.",
+        "Lange linier i filen er | ikke fuldt indlæst", kUnknown},
        200},
       {"", {}, 0},
   };
@@ -285,6 +299,33 @@ TEST_F(Load, FromTheMenuBarLoadLeavesTheFileMenu) {
   EXPECT_EQ(p.CurrentMenu, kMainMenu);
   EXPECT_EQ(row_text(console, 3).substr(0, 4), "Edit");
   EXPECT_EQ(p.text.line_text(0), padded("STOP"));
+}
+
+// A teacher's exercise from a modern editor, UTF-8 with LF: the editor shows its letters, and
+// Save writes it back as it came, edited or not, under its own name or another.
+TEST_F(Load, AUtf8FileShowsItsLettersAndIsSavedBackInUtf8WithItsLineEnds) {
+  std::string bytes;
+  for (const std::string_view line :
+       {"; Øvelse 1", "løkke: IND æble", "       UD ÆBLE", "       HOP LØKKE", "Æble = 0"}) {
+    const std::string text = cp865::from_utf8(line);
+    bytes += cp865::to_utf8(padded(text)) + "\n";
+  }
+  tree.put("ØVELSE.BRK", bytes);
+  run(load_command, "øvelse", Enter);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(p.CurrentFileName, "ØVELSE.BRK"_cp);
+  EXPECT_EQ(row_text(console, 6, 1, 22), "; Øvelse 1            ");
+  EXPECT_EQ(row_text(console, 7, 1, 22), "løkke: IND æble       ");
+
+  p.CurrentMenu = kFileMenu;
+  run(save_command, Enter, "j");
+  EXPECT_EQ(tree.bytes_of("ØVELSE.BRK"), bytes) << "unchanged, the same bytes";
+
+  p.text.set_line_text(0, "; Øvelse 2 §"_cp);
+  run(save_command, "kopi", Enter);
+  std::string edited = bytes;
+  edited.replace(0, edited.find('\n'), "; Øvelse 2 §          ");
+  EXPECT_EQ(tree.bytes_of("KOPI.BRK"), edited);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -135,7 +137,9 @@ TEST_F(SourceFile, AtMost201LinesAreKept) {
 
 TEST_F(SourceFile, EveryLineEndReadsAlikeAndCtrlZEndsTheFile) {
   for (const std::string_view end : {"\r\n", "\r", "\n"}) {
-    EXPECT_EQ(load(numbered_lines(3, end)), SourceReadResult{}) << int{end.back()};
+    SourceReadResult expected;
+    if (end == "\n") expected.form.line_end = LineEnd::kLf;
+    EXPECT_EQ(load(numbered_lines(3, end)), expected) << int{end.back()};
     EXPECT_EQ(text.last_line(), 2);
     EXPECT_EQ(text.line_text(2), padded("L2"));
   }
@@ -158,6 +162,127 @@ TEST_F(SourceFile, AReadErrorKeepsWhatWasReadBeforeIt) {
   EXPECT_TRUE(read.read_error);
   EXPECT_EQ(text.line_text(1), padded("L1"));
   EXPECT_EQ(text.last_line(), 2);  // the line whose read failed is there, as far as it came
+}
+
+// A file of lines padded to 22 characters, each ended by `end`: UTF-8 lines (padded by their
+// characters) or CP865 ones.
+std::string file_of(std::initializer_list<std::string_view> lines, bool utf8,
+                    std::string_view end) {
+  std::string bytes;
+  for (const std::string_view line : lines) {
+    const auto characters = utf8 ? std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }) : static_cast<std::ptrdiff_t>(line.size());
+    bytes += std::string(line) + std::string(static_cast<std::size_t>(kLineWidth - characters), ' ') +
+             std::string(end);
+  }
+  return bytes;
+}
+
+constexpr SourceForm kCp865CrLf{};
+constexpr SourceForm kCp865Lf{SourceForm::Encoding::kCp865, LineEnd::kLf, false};
+constexpr SourceForm kUtf8CrLf{SourceForm::Encoding::kUtf8, LineEnd::kCrLf, false};
+constexpr SourceForm kUtf8Lf{SourceForm::Encoding::kUtf8, LineEnd::kLf, false};
+constexpr SourceForm kUtf8LfMark{SourceForm::Encoding::kUtf8, LineEnd::kLf, true};
+
+// A file loaded and saved again unchanged comes back byte for byte, in the form it came in.
+TEST_F(SourceFile, EachFormRoundTripsToTheSameBytes) {
+  const std::string_view danish[] = {"løkke: HENT æble", "; ÆØÅ é ü §", ""};
+  const auto lines = [&](bool utf8, std::string_view end) {
+    if (utf8) return file_of({danish[0], danish[1], danish[2]}, true, end);
+    return file_of({cp865::from_utf8(danish[0]), cp865::from_utf8(danish[1]), danish[2]}, false,
+                   end);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    SourceForm form;
+  };
+  const Case cases[] = {
+      {"UTF-8, LF", lines(true, "\n"), kUtf8Lf},
+      {"UTF-8, CR LF", lines(true, "\r\n"), kUtf8CrLf},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + lines(true, "\n"), kUtf8LfMark},
+      {"CP865, CR LF", lines(false, "\r\n"), kCp865CrLf},
+      {"CP865, LF", lines(false, "\n"), kCp865Lf},
+      {"ASCII alone is CP865", file_of({"HENT X", "X = 1"}, false, "\n"), kCp865Lf},
+      // The low codes as VGA symbols (→ is 1Ah, a Ctrl-Z in CP865); a TAB stays a TAB.
+      {"UTF-8 symbols of the low codes", file_of({"; A → X ☺", "; \t¶"}, true, "\n"), kUtf8Lf},
+  };
+  for (const Case& c : cases) {
+    const SourceReadResult read = load(c.bytes);
+    EXPECT_EQ(read.form, c.form) << c.what;
+    EXPECT_FALSE(read.unknown_characters || read.long_lines || read.read_error) << c.what;
+    if (c.form == kUtf8Lf && c.bytes == lines(true, "\n")) {
+      EXPECT_EQ(text.line_text(0), padded(cp865::from_utf8(danish[0])));
+      EXPECT_EQ(text.line_text(1), padded(cp865::from_utf8(danish[1])));
+      EXPECT_EQ(text.last_line(), 2);
+    }
+    std::unique_ptr<TextWriter> writer;
+    ASSERT_EQ(files.create_text_file("OUT.BRK", writer), kDosOk);
+    EXPECT_TRUE(write_source_text(*writer, text, read.form));
+    EXPECT_EQ(writer->close(), kDosOk);
+    EXPECT_EQ(tree.bytes_of("OUT.BRK"), c.bytes) << c.what;
+  }
+  EXPECT_EQ(load(file_of({"; A → X ☺", "; \t¶"}, true, "\n")).form, kUtf8Lf);
+  EXPECT_EQ(text.line_text(0).substr(0, 9), "; A \x1A X \x01");
+  EXPECT_EQ(text.line_text(1).substr(0, 4), "; \t\x14");
+}
+
+// Only a file that is UTF-8 throughout, with a character beyond ASCII, is read as UTF-8.
+TEST_F(SourceFile, WhatIsReadAsUtf8) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    SourceForm::Encoding encoding;
+    std::string_view line0;  // CP865
+  };
+  using E = SourceForm::Encoding;
+  const std::string boxes(22, '\xCD');
+  const Case cases[] = {
+      {"UTF-8", "æøå\r\n", E::kUtf8, "æøå"_cp},
+      {"one byte that is no UTF-8 makes it all CP865", "æ\r\n\x91\r\n", E::kCp865, "├ª"_cp},
+      {"CP865 letters", "\x91\x9B\x86\r\n", E::kCp865, "æøå"_cp},
+      {"an overlong form is no UTF-8", "\xC1\xA1 æ\r\n", E::kCp865, "┴í ├ª"_cp},
+      {"a surrogate is no UTF-8", "\xED\xA0\x80 æ\r\n", E::kCp865, "φáÇ ├ª"_cp},
+      {"a sequence cut by the line end is no UTF-8", "æ\xC3\r\n", E::kCp865, "├ª├"_cp},
+      // 30 box lines of three bytes each, cut after 92 bytes: in the middle of the 31st.
+      {"a long line cut inside a sequence is UTF-8", std::string(cp865::to_utf8(std::string(40, '\xCD'))) + "\r\n",
+       E::kUtf8, boxes},
+  };
+  for (const Case& c : cases) {
+    const SourceReadResult read = load(c.bytes);
+    EXPECT_EQ(read.form.encoding, c.encoding) << c.what;
+    EXPECT_EQ(text.line_text(0), padded(c.line0)) << c.what;
+  }
+}
+
+TEST_F(SourceFile, Utf8LinesAreCountedInCharacters) {
+  const std::string twenty_two = cp865::to_utf8(std::string(22, '\x9B'));  // 44 bytes
+  EXPECT_FALSE(load(twenty_two + "\n").long_lines);
+  EXPECT_EQ(text.line_text(0), std::string(22, '\x9B'));
+  const SourceReadResult read = load(twenty_two + "å\n");
+  EXPECT_TRUE(read.long_lines);
+  EXPECT_EQ(read.form, kUtf8Lf);
+  EXPECT_EQ(text.line_text(0), std::string(22, '\x9B'));
+}
+
+// A character the code page lacks becomes "?" and is reported, where it stands in the text.
+TEST_F(SourceFile, CharactersTheCodePageLacksBecomeQuestionMarks) {
+  SourceReadResult read = load("; 5 € og ✓ æ\r\nSTOP\r\n");
+  EXPECT_TRUE(read.unknown_characters);
+  EXPECT_EQ(read.form, kUtf8CrLf);
+  EXPECT_EQ(text.line_text(0), padded("; 5 ? og ? æ"_cp));
+  EXPECT_EQ(text.line_text(1), padded("STOP"));
+  // Cut away with the end of a long line, it is not in the text.
+  read = load(std::string(22, 'x') + "€æ\r\n");
+  EXPECT_FALSE(read.unknown_characters);
+  EXPECT_TRUE(read.long_lines);
+}
+
+TEST_F(SourceFile, MixedLineEndsAreSavedAsCrLf) {
+  EXPECT_EQ(load("A\nB\r\nC\n").form.line_end, LineEnd::kCrLf);
+  EXPECT_EQ(load("A\nB\nC").form.line_end, LineEnd::kLf) << "a last line without an end";
+  EXPECT_EQ(load("A").form.line_end, LineEnd::kCrLf) << "no line end at all";
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ class Session {
     // Files a pupil may have from elsewhere: a Danish name, a long host name, an empty file,
     // one too long with long lines, bare LF line ends and a Ctrl-Z.
     tree_.put("\u00d8VELSE.BRK", source_file({"; \u00f8velse"}));
+    // A teacher's exercise from a modern editor: UTF-8 with LF, a sign the code page lacks.
+    tree_.put("OPGAVE8.BRK", "; \u00f8velse \u20ac 5\nl\u00f8kke: HENT \u00e6ble\n  HOP L\u00d8KKE\n"
+                             "\u00c6BLE = 1\n");
     tree_.put("EN_MEGET_LANG_FILNAVN_SOM_INGEN_DOS_NAVN_ER_MEN_ET_NAVN_FRA_VAERTEN.BRK",
               source_file({"      STOP"}));
     tree_.put("TOM.BRK", "");

@@ -107,6 +107,7 @@ class FailingFileSystem : public FileSystem {
       }
       return inner_->read_line(line, max_length);
     }
+    LineEnd line_end() const override { return ended_ ? LineEnd::kNone : inner_->line_end(); }
     bool at_end() override { return ended_ || inner_->at_end(); }
     int close() override { return inner_->close(); }
 
@@ -120,13 +121,13 @@ class FailingFileSystem : public FileSystem {
    public:
     Writer(FailingFileSystem& owner, std::unique_ptr<TextWriter> inner)
         : owner_(owner), inner_(std::move(inner)) {}
-    int write_line(std::string_view text) override {
+    int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
       if (!inner_) return kDosInvalidHandle;
       if (const int error = owner_.next(Operation::kWrite)) {
         failed_ = true;
         return error;
       }
-      return inner_->write_line(text);
+      return inner_->write_line(text, end);
     }
     int close() override {
       if (!inner_) return kDosInvalidHandle;

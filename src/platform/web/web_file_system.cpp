@@ -25,7 +25,9 @@ namespace {
 class PersistingWriter final : public TextWriter {
  public:
   explicit PersistingWriter(std::unique_ptr<TextWriter> inner) : inner_(std::move(inner)) {}
-  int write_line(std::string_view text) override { return inner_->write_line(text); }
+  int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
+    return inner_->write_line(text, end);
+  }
   int close() override {
     const int result = inner_->close();
     if (result != kDosOk) return result;

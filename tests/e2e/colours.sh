@@ -21,3 +21,22 @@ wait_for "Afslut" 3
 # Monochrome scheme: the title bar 0 on 7, shown as reverse video; the name 15 on 0 as bold.
 screen_sgr | sed -n 1p | grep -q $'^\e\\[7mBREKO' || fail "monochrome title bar: $(screen_sgr | sed -n 1p | cat -v)"
 screen_sgr | sed -n 1p | grep -qE $'\e\\[([0-9;]*;)?1m(\e\\[[0-9;]*m)* HOVEDMENU ' || fail "monochrome menu title: $(screen_sgr | sed -n 1p | cat -v)"
+
+# The FILE menu's status line: drive and file name are drawn in equal colours (0 on 0) by the
+# monochrome scheme, so they are shown reversed; it is the only place the file name shows.
+cd "$work"
+start_breko tmux-256color --env NO_COLOR=1
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "Afslut" 3
+keys f
+wait_for "ChangeDir" 3
+keys s
+wait_for "filnavn:"
+tmx send-keys -t 0 -l "PROG"
+keys Enter
+wait_for "PROG.BRK" 4
+expect_eq "status line" "$(cells 4 1 10)" "C:PROG.BRK"
+screen_sgr | sed -n 4p | grep -q $'\e\\[[0-9;]*7m\\(\e\\[[0-9;]*m\\)*C:PROG.BRK' ||
+  fail "the file name is not reversed: $(screen_sgr | sed -n 4p | cat -v)"
+[[ -f PROG.BRK ]] || fail "PROG.BRK was not saved"

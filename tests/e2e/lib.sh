@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: the real binary in a private tmux server at 80x25.
 #
 #   source lib.sh BREKO_BINARY
-#   start_breko [TERM] [--env NAME=VALUE]... [-- ARGS...]
+#   start_breko [TERM] [--size COLSxROWS] [--env NAME=VALUE]... [-- ARGS...]
 #   wait_for TEXT [ROW]        until TEXT is on the screen (on ROW, 1-based, if given)
 #   keys KEY...                tmux send-keys; Escape is followed by a short gap
 #   row N / screen / screen_sgr
@@ -38,14 +38,15 @@ fail() {
   exit 1
 }
 
-# start_breko [TERM] [--env NAME=VALUE]... [-- ARGS...]: the program in a fresh 80x25 pane.
-# After it ends the pane keeps the normal screen for inspection.
+# start_breko [TERM] [--size COLSxROWS] [--env NAME=VALUE]... [-- ARGS...]: the program in a
+# fresh pane, 80x25 unless told. After it ends the pane keeps the normal screen for inspection.
 start_breko() {
-  local term=tmux-256color envs=() args=(--terminal)
+  local term=tmux-256color envs=() args=(--terminal) size=80x25
   if [[ $# -gt 0 && $1 != --* ]]; then term=$1; shift; fi
   while [[ $# -gt 0 ]]; do
     case $1 in
       --env) envs+=("$2"); shift 2 ;;
+      --size) size=$2; shift 2 ;;
       --) shift; args=("$@"); break ;;
       *) echo "start_breko: $1?" >&2; exit 2 ;;
     esac
@@ -60,7 +61,7 @@ start_breko() {
   tmx kill-server 2>/dev/null || true
   socket="$socket_base-$((++starts))"
   tmx start-server \; set -g default-terminal "$term" \; set -g history-limit 0 \; \
-      new-session -d -x 80 -y 25 "$cmd"
+      new-session -d -x "${size%x*}" -y "${size#*x}" "$cmd"
 }
 
 screen() { tmx capture-pane -p -t 0; }
@@ -114,7 +115,7 @@ wait_keys_read() {
   while ((SECONDS < deadline)); do
     python3 -c 'import fcntl, os, struct, sys, termios
 fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0] != 0)' "$tty" && return 0
+sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, bytes(4)))[0] != 0)' "$tty" && return 0
     sleep 0.02
   done
   fail "the program did not read its keys"

@@ -48,7 +48,7 @@ wait_for "HOVEDMENU" 8
 left=$(printf '%14s' '')
 expect_eq "title bar, centred" "$(row 8)" "${left}BREKO                                  HOVEDMENU                                       BINÆR"
 for r in 1 7 33 40; do expect_eq "margin row $r" "$(row "$r")" ""; done
-expect_eq "mode indicator row" "$(row 30)" "${left}                                                                      TAB: bin   symb  dec"
+expect_eq "mode indicator row" "$(row 30)" "${left}                                                                          TAB: bin symb dec"
 screen_sgr | sed -n 8p | grep -q "^$left"$'\e\\[' || fail "left margin not in the terminal's colours: $(screen_sgr | sed -n 8p | cat -v)"
 # 85 columns: too narrow for digits, the 80 columns centred.
 tmx resize-window -t 0 -x 85 -y 26

@@ -158,19 +158,21 @@ void ColumnLayout::lay_out(std::span<const Cell, kColumns> row, const std::array
       if (is_horizontal_line(h.ch)) {
         chosen = home;  // a line just grows
       } else {
-        // The nearest blank, one in the home cell's colours first, so coloured areas keep their
-        // edges; a tie goes to the left.
-        for (const bool same_colours : {true, false}) {
+        // The nearest blank. Beside a blank, first one in its colours, so coloured areas keep
+        // their edges; then first one beside another blank, so that a sentence's single spaces
+        // stay single. A tie goes to the left.
+        const auto blank = [&](int i) { return i >= 0 && i < n && shown_cell(x + i).ch == U' '; };
+        for (int tier = h.ch == U' ' ? 0 : 2; tier < 4 && chosen < 0; ++tier) {
+          const bool same_colours = tier < 2, roomy = tier % 2 == 0;
           int best = kColumns;
           for (int i = 0; i < n; ++i) {
-            const TerminalCell c = shown_cell(x + i);
-            if (c.ch != U' ' || (same_colours && c.attr != h.attr)) continue;
+            if (!blank(i) || (same_colours && shown_cell(x + i).attr != h.attr)) continue;
+            if (roomy && !blank(i - 1) && !blank(i + 1)) continue;
             if (std::abs(i - home) < best) {
               best = std::abs(i - home);
               chosen = i;
             }
           }
-          if (chosen >= 0) break;
         }
         for (int i = 0; i < n && chosen < 0; ++i)
           if (is_horizontal_line(shown_cell(x + i).ch)) chosen = i;

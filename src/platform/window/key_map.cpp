@@ -1,6 +1,7 @@
 #include "platform/window/key_map.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
@@ -147,15 +148,22 @@ void deliver(Console& console, const KeyAction& action) {
   }
 }
 
-std::string text_input_codes(std::string_view utf8) {
-  std::string out;
-  for (const char ch : cp865::from_utf8(utf8)) {
-    const auto code = static_cast<unsigned char>(ch);
+TypedText typed_text(std::string_view utf8) {
+  constexpr std::uint8_t kPilcrow = 0x14, kSection = 0x15;
+  TypedText typed;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = cp865::decode_utf8(utf8, i);
+    const auto code = c ? cp865::from_unicode(*c) : std::nullopt;
     // A typed character never stands for a control key, nor for the first half of an
-    // extended key.
-    if (code >= 0x20 && code != 0x7F) out += ch;
+    // extended key: of the low codes only the two signs a keyboard types are characters.
+    if (code && ((*code >= 0x20 && *code != 0x7F) || *code == kPilcrow || *code == kSection))
+      typed.codes += static_cast<char>(*code);
+    else
+      typed.refused = true;
   }
-  return out;
+  return typed;
 }
+
+std::string text_input_codes(std::string_view utf8) { return typed_text(utf8).codes; }
 
 }  // namespace breko::window

@@ -60,7 +60,18 @@ KeyAction map_key_down(const KeyPress& press);
 // Hands the key to the console as the keyboard would.
 void deliver(Console& console, const KeyAction& action);
 
-// The CP865 codes of typed text; characters the code page lacks (and control codes) are dropped.
+// What typed text gives the program: the CP865 codes of its characters. A character the code
+// page lacks (€) is refused, and so is one whose code would stand for a control key (the VGA
+// symbols of the low codes, ⌂): the frontend beeps for them, as the program does for a key it
+// refuses. § and ¶, which a Danish keyboard types and the code page has at 15h and 14h, are
+// delivered with those codes, as a PC's Danish keyboard driver gives them.
+struct TypedText {
+  std::string codes;
+  bool refused = false;  // a character was refused
+  bool operator==(const TypedText&) const = default;
+};
+TypedText typed_text(std::string_view utf8);
+// The codes alone, for a frontend whose own rule settles refused characters.
 std::string text_input_codes(std::string_view utf8);
 
 }  // namespace breko::window

@@ -244,13 +244,16 @@ void WindowFrontend::handle(Console& console, const SDL_Event& e) {
       deliver(console, a);
       break;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
       if (drop_text_) {
         drop_text_ = false;
         break;
       }
-      for (const char ch : text_input_codes(e.text.text)) console.push_key(static_cast<std::uint8_t>(ch));
+      const TypedText typed = typed_text(e.text.text);
+      for (const char ch : typed.codes) console.push_key(static_cast<std::uint8_t>(ch));
+      if (typed.refused) bell();  // never a key dropped in silence
       break;
+    }
     case SDL_QUIT:
       console.push_key(key::kEsc);
       break;

@@ -121,10 +121,38 @@ TEST(TextInput, DanishLettersBecomeTheirCodes) {
   EXPECT_EQ(text_input_codes("Az 9"), "Az 9");
 }
 
-TEST(TextInput, CharactersWithoutACodeAndControlLookalikesAreDropped) {
-  EXPECT_EQ(text_input_codes("€x"), "x");
+// Every character of a Danish keyboard (its four levels, dead keys with a letter) arrives as
+// its code where the code page has it; the others are refused, for the frontend to beep.
+TEST(TextInput, TheDanishKeyboardsCharactersArriveOrAreRefused) {
+  struct Typed {
+    const char* typed;
+    TypedText expected;
+  };
+  const Typed cases[] = {
+      {"§", {"\x15", false}},  // Shift+½: the code page has it at 15h
+      {"¶", {"\x14", false}},  // AltGr+Shift+½
+      {"½", {"\xAB", false}},
+      {"¤", {"\xAF", false}},
+      {"£", {"\x9C", false}},
+      {"±", {"\xF1", false}},
+      {"¿", {"\xA8", false}},
+      {"¡", {"\xAD", false}},
+      {"µ", {"\xE6", false}},
+      {"@$€{[]}|\\~", {"@${[]}|\\~", true}},
+      {"€", {"", true}},
+      {"¾", {"", true}},
+      {"¥", {"", true}},
+      {"ý", {"", true}},
+      {"ä ö ü ñ", {"\x84 \x94 \x81 \xA4", false}},
+  };
+  for (const Typed& c : cases) EXPECT_EQ(typed_text(c.typed), c.expected) << c.typed;
+}
+
+TEST(TextInput, ControlLookalikesAreRefusedNotTyped) {
   // ► has the code 10h, which would arrive as Ctrl-P; ⌂ is 7Fh.
-  EXPECT_EQ(text_input_codes("a►⌂b"), "ab");
+  EXPECT_EQ(typed_text("a►⌂b"), (TypedText{"ab", true}));
+  EXPECT_EQ(typed_text("\t"), (TypedText{"", true}));
+  EXPECT_EQ(text_input_codes("€x"), "x");
 }
 
 }  // namespace

@@ -113,6 +113,18 @@ TEST_F(WindowFrontendTest, KeyPressesAndTextArriveOnceEach) {
                                       key::kEnter, 0x82}));
 }
 
+// Shift+½ on a Danish keyboard is § at 15h; AltGr+E is €, which the code page lacks: it gives
+// no key (the frontend beeps), and the keys after it arrive.
+TEST_F(WindowFrontendTest, SectionSignArrivesAndTheEuroSignIsRefused) {
+  key_down(SDL_SCANCODE_GRAVE, 0xA7, KMOD_LSHIFT);
+  text("§");
+  key_down(SDL_SCANCODE_E, SDLK_e, KMOD_RALT);
+  text("€");
+  key_down(SDL_SCANCODE_A, SDLK_a);
+  text("a");
+  EXPECT_EQ(keys(), (std::vector<int>{0x15, 'a'}));
+}
+
 TEST_F(WindowFrontendTest, CtrlCIsABreakWhileBreakCheckingIsOn) {
   key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
   EXPECT_EQ(keys(), std::vector<int>{key::kCtrlC});  // checking off: the code

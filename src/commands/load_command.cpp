@@ -88,8 +88,17 @@ Attempt try_name(Program& p, FileList& list) {
   return a;
 }
 
-void reopen_dialog(Program& p) {
+// After the list box's closer, which blanks row 6 from column 1: the dialog covers the row
+// only from column 3, so the editor's first line is drawn again beneath it.
+void open_dialog_again(Program& p) {
+  select_editor_area(p);
+  redraw_editor_line(p, 0);
+  full_screen_window(p);
   open_input_dialog(p, kLoadTitle);
+}
+
+void reopen_dialog(Program& p) {
+  open_dialog_again(p);
   show_exit_help(p, kLoadCommand);
 }
 
@@ -186,7 +195,7 @@ void load_command(Program& p) {
       // A name chosen from the list leaves the list box to clear as well.
       if (a.listed) {
         close_list_dialog(p);
-        open_input_dialog(p, kLoadTitle);
+        open_dialog_again(p);
       }
       show_exit_help(p, kLoadCommand);
     }

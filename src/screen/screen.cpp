@@ -148,7 +148,8 @@ void clear_status(Program& p) {
 }
 
 void press_any_key(Program& p, bool beep_first) {
-  reverse_colours(p);
+  // Not the reverse of the remembered pair: IND remembers the output screen's colours here.
+  set_colours(p, p.colours.BaseColours.reversed());
   p.console.console_write(" - Tryk på en tast "_cp);
   restore_colours(p);
   if (beep_first) beep(p);

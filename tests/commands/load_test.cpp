@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,41 @@ TEST_F(Load, AReadErrorKeepsTheEditorsTextAndTheOldName) {
   EXPECT_EQ(p.CurrentFileName, "OLD.BRK");
   EXPECT_EQ(p.CurrentMenu, kFileMenu);
   EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+// Every way back to the dialog leaves the editor column whole beside it: the list box's
+// closer clears row 6, which the dialog covers only from column 3.
+TEST_F(Load, TheDialogAskingAgainLeavesTheEditorsFirstColumnsDrawn) {
+  tree.put("A.BRK", "AAA\r\n");
+  fs::create_directories(tree.path() / "SUB");
+  redraw_screen();
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+  };
+  const Case cases[] = {
+      {"file not found", [&] { frontend.script("nope", Enter, Esc); }},
+      {"path not found", [&] { frontend.script("nodir\\x", Enter, Esc); }},
+      {"no such directory", [&] { frontend.script("nodir\\", Enter, Esc); }},
+      {"into a directory", [&] { frontend.script("sub\\", Enter); }},
+      {"nothing chosen", [&] { frontend.script(Enter, Esc); }},
+      {"an open error from the list", [&] {
+         files.fail(Op::kOpen, 1, kDosAccessDenied);
+         frontend.script(Enter, Enter, Esc);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(files.change_directory(dos()), kDosOk);
+    p.CurrentDirectory = files.current_directory();
+    std::string beside_dialog;
+    frontend.on_wait = [&](const Console& con) { beside_dialog = row_text(con, 6, 1, 2); };
+    c.keys();
+    frontend.script(Esc);
+    load_command(p);
+    EXPECT_EQ(frontend.keys_left(), 0u);
+    EXPECT_EQ(beside_dialog, "HE") << "the start of \"HENT 0\" at the last wait in the dialog";
+  }
 }
 
 TEST_F(Load, FromTheMenuBarLoadLeavesTheFileMenu) {

@@ -138,6 +138,21 @@ TEST_F(MachineIo, ALetterFirstShowsTheMessageAndTheWaitGoesOn) {
   EXPECT_EQ(frontend.bells(), 1);
 }
 
+// The message is in the plain colours and its key prompt in their reverse, black on grey,
+// although IND remembers the output screen's colours meanwhile.
+TEST_F(MachineIo, TheWrongInputPromptIsInReversedBaseColours) {
+  load({{0, word(kInd, 20)}, {1, word(kStop, 0)}});
+  at_waits(frontend, "a", Space, Esc, Esc);
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> attrs;  // columns 1 and 53 of row 4
+  frontend.on_wait = [&](const Console& c) {
+    attrs.emplace_back(c.cell(1, 4).attr, c.cell(53, 4).attr);
+  };
+  run(false);
+  ASSERT_GE(attrs.size(), 2u);
+  EXPECT_EQ(attrs[1].first, 0x07);
+  EXPECT_EQ(attrs[1].second, 0x70) << "not green on grey";
+}
+
 TEST_F(MachineIo, CursorStaysInTheFieldAfterTheMessageAndAfterTab) {
   load({{0, word(kInd, 20)}, {1, word(kStop, 0)}});
   std::vector<std::pair<int, int>> cursor;

@@ -10,6 +10,7 @@
 #include "screen/display.h"
 #include "core/machine_core.h"
 #include "commands/machine_io.h"
+#include "commands/run_speed.h"
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 
@@ -28,11 +29,16 @@ namespace {
 
 constexpr std::string_view kStopText = "ESC: stop maskinkodeprogram";
 
-// A help line of the whole width: `left` from column 1, `right` ending in column 80.
-void show_help(Program& p, std::string_view left, std::string_view right) {
-  std::string line(left);
-  line.append(static_cast<std::size_t>(kColumns) - left.size() - right.size(), ' ');
-  line.append(right);
+constexpr std::size_t kSpeedColumn = 30;
+
+// A help line of the whole width: `left` from column 1, `middle` from kSpeedColumn, `right`
+// ending in column 80.
+void show_help(Program& p, std::string_view left, std::string_view right,
+               std::string_view middle = {}) {
+  std::string line(static_cast<std::size_t>(kColumns), ' ');
+  line.replace(0, left.size(), left);
+  line.replace(kSpeedColumn - 1, middle.size(), middle);
+  line.replace(line.size() - right.size(), right.size(), right);
   show_help_line(p, line);
 }
 
@@ -40,8 +46,12 @@ void show_start_help(Program& p) {
   show_help(p, "MELLEMRUM: start maskinkodeprogram", "ESC: retur til hovedmenu");
 }
 void show_step_help(Program& p) { show_help(p, "MELLEMRUM: udfør næste ordre"_cp, kStopText); }
-void show_pause_help(Program& p) { show_help(p, "MELLEMRUM: pause", kStopText); }
-void show_resume_help(Program& p) { show_help(p, "MELLEMRUM: genoptag run", kStopText); }
+void show_pause_help(Program& p) {
+  show_help(p, "MELLEMRUM: pause", kStopText, run_speed_text(p.RunSpeed));
+}
+void show_resume_help(Program& p) {
+  show_help(p, "MELLEMRUM: genoptag run", kStopText, run_speed_text(p.RunSpeed));
+}
 
 // A key as every wait of a run reads it. By the time it is returned TAB has switched the
 // display mode, the scroll keys have moved the memory window and F1 has toggled the
@@ -108,13 +118,14 @@ class Engine {
     }
     set_base_colours(p_, p_.colours.PanelColours);
     while (!stop_) {
+      pacer_.instruction_starts();
       step();
       if (stop_)
         show_end_message();
       else if (p_.StepMode)
         stop_ = !wait_for_step(p_);
-      else if (p_.console.console_key_pressed())
-        take_run_key();
+      else
+        while (!stop_ && pacer_.key_before_next()) take_run_key();
     }
     finish();
   }
@@ -175,14 +186,36 @@ class Engine {
     }
   }
 
+  // "+" and "-" while Run runs or is paused: true when k is one of them. The help line, drawn
+  // by `show`, then tells the new speed; at either end of the speeds the key beeps.
+  bool take_speed_key(WaitKey k, void (*show)(Program&)) {
+    if (!k.is('+') && !k.is('-')) return false;
+    const int speed = next_run_speed(p_.RunSpeed, k.code == '+');
+    if (speed == p_.RunSpeed) beep(p_);
+    p_.RunSpeed = speed;
+    show(p_);
+    return true;
+  }
+
+  // True on space (go on), false on ESC.
+  bool wait_while_paused() {
+    for (;;) {
+      const WaitKey k = read_wait_key(p_);
+      if (k.is(key::kSpace)) return true;
+      if (k.is(key::kEsc)) return false;
+      take_speed_key(k, show_resume_help);
+    }
+  }
+
   // A key arrived while Run was running: space pauses, ESC breaks the run off.
   void take_run_key() {
     const WaitKey k = read_wait_key(p_);
+    if (take_speed_key(k, show_pause_help)) return;
     if (k.is(key::kSpace)) {
       clear_menu_bar(p_);
       show_title(p_, "RUN - PAUSE");
       show_resume_help(p_);
-      if (wait_space_or_escape(p_)) {
+      if (wait_while_paused()) {
         show_title(p_, "RUN");
         show_pause_help(p_);
       } else {
@@ -212,6 +245,7 @@ class Engine {
 
   Program& p_;
   const std::string_view title_;
+  RunPacer pacer_{p_};
   bool stop_ = false;
   bool interrupted_ = false;  // ended by ESC during IND: the end message says "afbrudt"
   int previous_marker_ = -1;  // the cell beside which '>' stands, -1 for none

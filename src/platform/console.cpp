@@ -130,6 +130,11 @@ bool Console::console_key_pressed() {
   return !keys_.empty();
 }
 
+bool Console::console_wait_key_until(Frontend::Clock::time_point until) {
+  if (!has_pending_input()) frontend_.wait_until(*this, until);
+  return has_pending_input();
+}
+
 void Console::console_cursor(bool visible) {
   screen_.cursor_visible = visible;
   ++screen_.version;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,6 +51,8 @@ class Console;
 
 class Frontend {
  public:
+  using Clock = std::chrono::steady_clock;
+
   virtual ~Frontend() = default;
   // Looks for keys without waiting and pushes them into the console, and presents the screen
   // when a frame is due. Called on every console_key_pressed that finds the queue empty, which
@@ -57,6 +60,16 @@ class Frontend {
   virtual void poll(Console& console) = 0;
   // Presents the screen, then waits until a key or a break has been pushed.
   virtual void wait(Console& console) = 0;
+  // The time that wait_until goes by. The in-memory frontend keeps a fake time instead, which
+  // only its own waits move on.
+  virtual Clock::time_point now() const { return Clock::now(); }
+  // Presents the screen, then waits until a key or a break has been pushed or `until` has come.
+  // A frontend that cannot wait for both only looks at its input here, and its caller asks
+  // again until its time has come.
+  virtual void wait_until(Console& console, Clock::time_point until) {
+    static_cast<void>(until);
+    poll(console);
+  }
   virtual void bell() = 0;
 };
 
@@ -81,6 +94,10 @@ class Console {
   void console_write_glyphs(std::string_view text);
   std::uint8_t console_read_key();
   bool console_key_pressed();
+  // Unless a key (or a break) is there already, presents the screen and waits until one comes
+  // or `until` has come, by the frontend's clock. True when one is there.
+  bool console_wait_key_until(Frontend::Clock::time_point until);
+  Frontend::Clock::time_point console_now() const { return frontend_.now(); }
   void console_cursor(bool visible);
   void console_break_check(bool on) { break_check_ = on; }
 

@@ -96,6 +96,9 @@ struct Program {
   std::string StartDirectory, CurrentDirectory;
   int CurrentMenu = kMainMenu;
   bool StepMode = false;
+  // Run's speed in instructions per second, kept for the session; 0 is full speed, not paced
+  // at all (commands/run_speed.h).
+  int RunSpeed = 0;
   const std::string MemoryBlank = std::string(12, ' ');
   AssemblyResult assembly;  // of the last assembly
 

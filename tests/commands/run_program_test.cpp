@@ -22,9 +22,8 @@ const std::string kStartHelp =
     help_row("MELLEMRUM: start maskinkodeprogram", 34, "ESC: retur til hovedmenu", 57);
 const std::string kStepHelp =
     help_row("MELLEMRUM: udfør næste ordre", 28, "ESC: stop maskinkodeprogram", 54);
-const std::string kPauseHelp = help_row("MELLEMRUM: pause", 16, "ESC: stop maskinkodeprogram", 54);
-const std::string kResumeHelp =
-    help_row("MELLEMRUM: genoptag run", 23, "ESC: stop maskinkodeprogram", 54);
+const std::string kPauseHelp = run_help("MELLEMRUM: pause", "+/-: fuld fart");
+const std::string kResumeHelp = run_help("MELLEMRUM: genoptag run", "+/-: fuld fart");
 
 using Engine = RunTest;
 
@@ -218,6 +217,7 @@ TEST_F(Engine, KeysBetweenStepsNeitherStepNorStop) {
   const Case cases[] = {
       {"TAB", Tab, 0},     {";", code(';'), 0},   {"F1", F1, 0},          {"x", code('x'), 1},
       {"Enter", Enter, 1}, {"Down", Down, 1},     {"Left", Left, 1},      {"PgUp", PgUp, 1},
+      {"+, Run's speed key", code('+'), 1},       {"-", code('-'), 1},
   };
   load({{0, word(kAdd, 100)}, {1, word(kAdd, 100)}, {100, 5}});
   for (const Case& c : cases) {

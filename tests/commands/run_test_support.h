@@ -30,6 +30,16 @@ void at_waits(MemoryFrontend& f, const Keys&... keys) {
   (at_wait(f, keys), ...);
 }
 
+// Run's help line while it runs or is paused: `left` from column 1, the speed from column 30
+// and "ESC: stop maskinkodeprogram" from column 54 (all ASCII).
+inline std::string run_help(const std::string& left, const std::string& speed) {
+  std::string line(80, ' ');
+  line.replace(0, left.size(), left);
+  line.replace(29, speed.size(), speed);
+  line.replace(53, 27, "ESC: stop maskinkodeprogram");
+  return line;
+}
+
 inline std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(0, 1);

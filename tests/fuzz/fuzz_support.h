@@ -55,6 +55,11 @@ class ImpatientFrontend : public Frontend {
     keys.poll(console);
   }
   void wait(Console& console) override { keys.wait(console); }
+  Clock::time_point now() const override { return keys.now(); }
+  void wait_until(Console& console, Clock::time_point until) override {
+    if (keys.keys_left() == 0) throw KeysExhausted("the program waits on after the last key");
+    keys.wait_until(console, until);
+  }
   void bell() override { keys.bell(); }
 
   MemoryFrontend keys;

@@ -1,5 +1,6 @@
 #include "reliability/random_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -100,6 +101,11 @@ void RandomKeys::deliver(Console& console) {
 void RandomKeys::poll(Console& console) {
   if (left_ <= 0) throw KeysExhausted("the random keys have run out");
   if (below(kPollsPerKey) == 0) deliver(console);
+}
+
+void RandomKeys::wait_until(Console& console, Clock::time_point until) {
+  poll(console);
+  if (!console.has_pending_input()) now_ = std::max(now_, until);
 }
 
 void RandomKeys::wait(Console& console) {

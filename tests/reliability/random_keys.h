@@ -25,6 +25,10 @@ class RandomKeys : public Frontend {
 
   void poll(Console& console) override;
   void wait(Console& console) override;
+  // Time is fake, as on the memory frontend: a wait with a limit looks as a poll does and, when
+  // no key came, moves the time on to its limit.
+  Clock::time_point now() const override { return now_; }
+  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override { ++bells_; }
 
   // Called with the screen as it stands each time the program waits for a key.
@@ -44,6 +48,7 @@ class RandomKeys : public Frontend {
   long left_;
   std::deque<ScriptKey> word_;  // the rest of a word being typed
   std::deque<ScriptKey> recent_;
+  Clock::time_point now_{};
   int bells_ = 0;
 };
 

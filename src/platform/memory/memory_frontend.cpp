@@ -1,5 +1,7 @@
 #include "platform/memory/memory_frontend.h"
 
+#include <algorithm>
+
 #include "platform/cp865.h"
 
 namespace breko {
@@ -18,12 +20,15 @@ void MemoryFrontend::add(std::string_view utf8_text) {
 }
 
 void MemoryFrontend::add(const ScriptKey& k) {
-  script_.push_back({k, pending_delay_});
+  script_.push_back({k, pending_delay_, pending_time_});
   pending_delay_ = 0;
+  pending_time_ = {};
 }
 
 void MemoryFrontend::deliver(Console& console) {
   const ScriptKey k = script_.front().key;
+  now_ = std::max(now_, due(script_.front()));
+  delivered_at_ = now_;
   script_.pop_front();
   polls_since_delivery_ = 0;
   idle_polls_ = 0;
@@ -37,7 +42,21 @@ void MemoryFrontend::poll(Console& console) {
     if (++idle_polls_ > kPollLimit) throw KeysExhausted("the program polled for keys forever");
     return;
   }
-  if (polls_since_delivery_ > script_.front().after_polls) deliver(console);
+  const Entry& next = script_.front();
+  if (polls_since_delivery_ > next.after_polls && due(next) <= now_) deliver(console);
+}
+
+void MemoryFrontend::wait_until(Console& console, Clock::time_point until) {
+  if (on_wait) on_wait(console);
+  ++polls_since_delivery_;
+  if (script_.empty()) {
+    if (++idle_polls_ > kPollLimit) throw KeysExhausted("the program waited for keys forever");
+  } else if (const Entry& next = script_.front();
+             polls_since_delivery_ > next.after_polls && due(next) <= until) {
+    deliver(console);
+    return;
+  }
+  now_ = std::max(now_, until);
 }
 
 void MemoryFrontend::wait(Console& console) {

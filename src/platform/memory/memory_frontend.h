@@ -2,11 +2,15 @@
 // script of keys that reads like the keyboard:
 //   frontend.script("E", F1, Down, Enter, Esc, after_polls(500), Esc);
 // A key marked with after_polls(n) arrives only after n more console_key_pressed polls (a
-// blocking read still gets it at once). When the script runs out while the program waits, or
-// while it polls for longer than kPollLimit, the frontend throws KeysExhausted: a test fails,
-// it never hangs.
+// blocking read still gets it at once). Time is fake: it stands still but for the waits with a
+// time limit, which move it on to their limit unless a key comes first, and a key marked with
+// after_time(d) comes d after the key before it (a blocking read gets it at once, the time then
+// moving on to it). When the script runs out while the program waits, or while it polls or
+// waits with a limit for longer than kPollLimit times, the frontend throws KeysExhausted: a
+// test fails, it never hangs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,6 +65,11 @@ struct AfterPolls {
 };
 constexpr AfterPolls after_polls(long n) { return {n}; }
 
+struct AfterTime {
+  std::chrono::milliseconds time;
+};
+constexpr AfterTime after_time(std::chrono::milliseconds t) { return {t}; }
+
 class KeysExhausted : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -72,6 +81,8 @@ class MemoryFrontend : public Frontend {
 
   void poll(Console& console) override;
   void wait(Console& console) override;
+  Clock::time_point now() const override { return now_; }
+  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override { ++bells_; }
 
   // Appends keys: UTF-8 text (each character one key, as its CP865 code), ScriptKey, AfterPolls.
@@ -83,8 +94,10 @@ class MemoryFrontend : public Frontend {
   void add(const char* utf8_text) { add(std::string_view(utf8_text)); }
   void add(const ScriptKey& k);
   void add(AfterPolls a) { pending_delay_ = a.polls; }
+  void add(AfterTime a) { pending_time_ = a.time; }
 
-  // Called with the screen as it stands each time the program waits for a key.
+  // Called with the screen as it stands each time the program waits for a key, with a time
+  // limit or without.
   std::function<void(const Console&)> on_wait;
 
   int bells() const { return bells_; }
@@ -96,11 +109,16 @@ class MemoryFrontend : public Frontend {
   struct Entry {
     ScriptKey key;
     long after_polls;
+    Clock::duration after_time;
   };
+  Clock::time_point due(const Entry& e) const { return delivered_at_ + e.after_time; }
   void deliver(Console& console);
 
   std::deque<Entry> script_;
   long pending_delay_ = 0;
+  Clock::duration pending_time_{};
+  Clock::time_point now_{};
+  Clock::time_point delivered_at_{};  // when the key before came
   long polls_since_delivery_ = 0;
   long idle_polls_ = 0;
   long total_polls_ = 0;

@@ -263,16 +263,27 @@ void TerminalFrontend::poll(Console& console) {
   if (due.present) present(console.screen());
 }
 
-void TerminalFrontend::wait(Console& console) {
+void TerminalFrontend::wait(Console& console) { wait_for_input(console, std::nullopt); }
+
+void TerminalFrontend::wait_until(Console& console, Clock::time_point until) {
+  wait_for_input(console, until);
+}
+
+void TerminalFrontend::wait_for_input(Console& console, std::optional<Clock::time_point> until) {
   present(console.screen());
   while (!console.has_pending_input()) {
-    int timeout_ms = 500;  // a resize signal can be missed between the checks; look again then
-    if (const auto deadline = decoder_.deadline()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-      timeout_ms = static_cast<int>(std::max<long>(0, left.count()));
-    }
+    const Clock::time_point now = Clock::now();
+    if (until && now >= *until) return;
+    // A resize signal can be missed between the checks: look again after half a second.
+    Clock::duration timeout = std::chrono::milliseconds(500);
+    if (const auto deadline = decoder_.deadline()) timeout = std::min(timeout, *deadline - now);
+    if (until) timeout = std::min(timeout, *until - now);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::max(timeout, Clock::duration::zero()));
+    const timespec ts{static_cast<time_t>(ns.count() / 1'000'000'000),
+                      static_cast<long>(ns.count() % 1'000'000'000)};
     pollfd p{in_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout_ms);
+    const int ready = ::ppoll(&p, 1, &ts, nullptr);
     const long got = read_keys(console, Clock::now());
     if (got < 0 || (ready > 0 && got == 0)) hang_up();  // readable, yet nothing came: end of file
     present(console.screen());

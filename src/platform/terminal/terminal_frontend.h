@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class TerminalFrontend : public Frontend {
 
   void poll(Console& console) override;
   void wait(Console& console) override;
+  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
   // Restores the terminal, then leaves the last screen's text on it. Closing twice is harmless.
@@ -47,6 +49,8 @@ class TerminalFrontend : public Frontend {
  private:
   TerminalFrontend(int in, int out, Renderer renderer);
   void present(const Screen& screen);
+  // wait, and wait_until when `until` is given.
+  void wait_for_input(Console& console, std::optional<Clock::time_point> until);
   // Reads what the terminal sent and pushes its keys: the bytes read, or -1 when the terminal
   // is gone.
   long read_keys(Console& console, Clock::time_point now);

@@ -332,10 +332,23 @@ void WindowFrontend::poll(Console& console) {
   if (due.present) present(console.screen(), due.now);
 }
 
-void WindowFrontend::wait(Console& console) {
+void WindowFrontend::wait(Console& console) { wait_for_input(console, std::nullopt); }
+
+void WindowFrontend::wait_until(Console& console, Clock::time_point until) {
+  wait_for_input(console, until);
+}
+
+void WindowFrontend::wait_for_input(Console& console, std::optional<Clock::time_point> until) {
   present(console.screen(), Clock::now());
   while (!console.has_pending_input()) {
-    const int timeout = wait_timeout_ms(Clock::now());
+    const Clock::time_point now = Clock::now();
+    if (until && now >= *until) return;
+    int timeout = wait_timeout_ms(now);
+    if (until) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+      const int left_ms = static_cast<int>(std::min<long long>(left, 1000));
+      timeout = timeout < 0 ? left_ms : std::min(timeout, left_ms);
+    }
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       handle(console, e);

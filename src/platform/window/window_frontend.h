@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class WindowFrontend : public ClosableFrontend {
 
   void poll(Console& console) override;
   void wait(Console& console) override;
+  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
   // F11 and Alt+Enter, keys the program has no use for, switch full screen on and off.
@@ -80,6 +82,8 @@ class WindowFrontend : public ClosableFrontend {
   void handle(Console& console, const SDL_Event& e);
   void pump(Console& console);
   void present(const Screen& screen, Clock::time_point now);
+  // wait, and wait_until when `until` is given.
+  void wait_for_input(Console& console, std::optional<Clock::time_point> until);
   void draw();
   std::uint64_t frame_at(Clock::time_point t) const;
   int wait_timeout_ms(Clock::time_point now) const;

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Run at a speed a pupil can follow: slowed with "-" to 2 instructions a second, a program of
+# ADDs shows A counting up one at a time, seen in captures half a second apart.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_breko tmux-256color
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "Afslut" 3
+
+keys e
+wait_for "EDIT" 1
+type_line() { tmx send-keys -t 0 -l "$1"; tmx send-keys -t 0 Enter; }
+type_line "L: ADD EN"
+type_line "ADD EN"
+type_line "ADD EN"
+type_line "ADD EN"
+type_line "HOP L"
+type_line "EN = 1"
+wait_for "EN = 1" 11
+keys Escape b h
+wait_for "Assemblering afsluttet uden fejl" 4
+keys Space
+wait_for "Afslut" 3
+keys Enter
+wait_for "+/-: fuld fart" 24
+
+# Paused, "-" seven times: 1000, 100, 50, 20, 10, 5, 2 a second; TAB shows A in decimal.
+keys Space
+wait_for "RUN - PAUSE" 1
+keys - - - - - - - Tab
+wait_for "+/-: fart 2/s" 24
+register_a() { local a; a=$(cells 7 29 40); echo "${a// /}"; }
+deadline=$((SECONDS + timeout_s))
+until [[ $(register_a) =~ ^-?[0-9]+$ ]]; do
+  ((SECONDS < deadline)) || fail "TAB did not switch A to decimal"
+  sleep 0.02
+done
+keys Space
+wait_for "MELLEMRUM: pause" 24
+
+now_ms() { date +%s%3N; }
+start=$(now_ms)
+first=$(register_a)
+sleep 0.5
+second=$(register_a)
+deadline=$((SECONDS + timeout_s))
+while [[ $second == "$first" ]]; do  # a loaded machine may have held the program back
+  ((SECONDS < deadline)) || fail "A did not count at 2/s (stayed $first)"
+  sleep 0.05
+  second=$(register_a)
+done
+elapsed_ms=$(($(now_ms) - start))
+counted=$(( (second - first + 65536) % 65536 ))  # 16 bits: a wrap is one step on
+# At most two instructions a second, and one more for the instruction under way at the start.
+((counted * 1000 <= 2 * elapsed_ms + 1000)) ||
+  fail "A went from $first to $second in ${elapsed_ms} ms: faster than 2/s"
+
+keys Escape
+wait_for "Maskinkodeprogram afbrudt - Tryk på en tast" 3
+keys Space
+wait_for "Afslut" 3

@@ -23,18 +23,7 @@ std::string run_speed_text(int speed) {
   return "+/-: fart " + std::to_string(speed) + "/s";
 }
 
-void RunPacer::instruction_starts() {
-  looked_ = false;
-  // Full speed reads no clock: it costs a noticeable share of an instruction's time.
-  if (p_.RunSpeed != kFullSpeed) started_ = p_.console.console_now();
-}
-
-bool RunPacer::key_before_next() {
-  if (p_.RunSpeed == kFullSpeed) {
-    if (looked_) return false;
-    looked_ = true;
-    return p_.console.console_key_pressed();
-  }
+bool RunPacer::wait_for_next() {
   const Frontend::Clock::time_point due =
       started_ + std::chrono::nanoseconds(1'000'000'000 / p_.RunSpeed);
   // Presented once at least, however late the instruction ended.

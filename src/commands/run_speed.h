@@ -27,14 +27,25 @@ class RunPacer {
  public:
   explicit RunPacer(Program& p) : p_(p) {}
 
-  // Right before an instruction is carried out.
-  void instruction_starts();
+  // Right before an instruction is carried out. Full speed reads no clock and, like
+  // key_before_next, stays inline: Run makes both calls for every instruction.
+  void instruction_starts() {
+    looked_ = false;
+    if (p_.RunSpeed != kFullSpeed) started_ = p_.console.console_now();
+  }
   // After it: true when a key is there to take before the next instruction. Called again after
   // each key taken: at full speed the call after the first is false; at a set speed the call
   // waits on until the next instruction is due, by the speed then set.
-  bool key_before_next();
+  bool key_before_next() {
+    if (p_.RunSpeed != kFullSpeed) return wait_for_next();
+    if (looked_) return false;
+    looked_ = true;
+    return p_.console.console_key_pressed();
+  }
 
  private:
+  bool wait_for_next();
+
   Program& p_;
   Frontend::Clock::time_point started_{};  // of the instruction, at a set speed
   bool looked_ = false;                    // at full speed, for a key since it started

@@ -12,8 +12,11 @@ inline constexpr int kAssemblyStopped = 2;  // the pupil stopped the run
 
 struct AssemblyResult {
   int AssemblyStatus = kAssemblyOk;
-  int ErrorLine = 0;    // 0-based index of the line being assembled; last_line after a full run
-  int ErrorColumn = 0;  // 1-based start of the token read last (24 is the appended ";")
+  // 0-based index of the line being assembled (last_line after a full run) and the 1-based
+  // start of the token read last there (24 is the appended ";"); for a name never defined,
+  // the line and column where an instruction first names it.
+  int ErrorLine = 0;
+  int ErrorColumn = 0;
   std::string ErrorMessage;  // CP865; empty unless AssemblyStatus > 0
   bool operator==(const AssemblyResult&) const = default;
 };

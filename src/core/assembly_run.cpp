@@ -25,11 +25,7 @@ void AssemblyRun::interrupt() {
   if (phase_ == Phase::kLineDone) translator_.interrupt();
 }
 
-AssemblyResult AssemblyRun::result() const {
-  AssemblyResult r = translator_.result();
-  r.ErrorLine = line_;
-  return r;
-}
+AssemblyResult AssemblyRun::result() const { return translator_.result(); }
 
 namespace {
 struct NoDisplay final : CellSink {

@@ -29,7 +29,8 @@ class AssemblyRun {
   // ESC in the pause or key check of the current line. Ignored at any other time.
   void interrupt();
 
-  // The current line, which is ErrorLine: last_line once every line has been translated.
+  // The current line: last_line once every line has been translated. It is the result's
+  // ErrorLine but for an undefined name, which is reported where it is first used.
   int line() const { return line_; }
   std::optional<int> last_written() const { return translator_.state().last_written; }
   AssemblyResult result() const;

@@ -42,13 +42,26 @@ void SymbolTable::move_symbols_above(int t, int d) {
     if (at(n).value > t) at(n).value += d;
 }
 
+void SymbolTable::note_use(int n, int line, int column) {
+  Symbol& s = at(n);
+  if (s.first_use_line >= 0) return;
+  s.first_use_line = line;
+  s.first_use_column = column;
+}
+
 void SymbolTable::report_undefined(AssemblyResult& result) const {
   for (int n = 1; n <= symbol_count_; ++n) {
-    if (at(n).defined) continue;
+    const Symbol& s = at(n);
+    if (s.defined) continue;
     std::string message(kUndefinedBefore);
-    message += at(n).name();
+    message += s.name();
     message += kUndefinedAfter;
     raise_error(result, message);
+    // Every name still undefined was met as an operand: any other first meeting defines it or
+    // ends the run with an error of its own.
+    if (s.first_use_line < 0) continue;
+    result.ErrorLine = s.first_use_line;
+    result.ErrorColumn = s.first_use_column;
   }
 }
 

@@ -19,6 +19,9 @@ struct Symbol {
   std::uint8_t length = 0;
   bool defined = false;
   int value = 0;  // an address once defined; 0 while undefined
+  // Where an instruction first named it (0-based line, 1-based column); line -1 until then.
+  int first_use_line = -1;
+  int first_use_column = 0;
   std::string_view name() const { return {text.data(), length}; }
   bool operator==(const Symbol&) const = default;
 };
@@ -36,7 +39,10 @@ class SymbolTable {
   std::string_view symbol_name(int n) const { return at(n).name(); }
   // Adds d to every value greater than t: the variables, when their area moves.
   void move_symbols_above(int t, int d);
-  // Raises an error naming the undefined symbol with the highest number, if there is one.
+  // An instruction names symbol n at line and column; only the first such place is kept.
+  void note_use(int n, int line, int column);
+  // Raises an error naming the undefined symbol with the highest number, if there is one, at
+  // the place of its first use, so that the pupil is taken to a line that names it.
   void report_undefined(AssemblyResult& result) const;
   int symbol_count() const { return symbol_count_; }
 

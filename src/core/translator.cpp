@@ -12,6 +12,7 @@ constexpr std::string_view kAlreadyDefined = "Variabel/label allerede defineret"
 
 bool Translator::translate_line(std::string_view source_line) {
   if (result_.AssemblyStatus != kAssemblyOk) return true;
+  result_.ErrorLine = next_line_++;
   line_ = prepare_line(source_line);
   const Token t1 = next();
   switch (t1.kind) {
@@ -53,6 +54,7 @@ void Translator::instruction_statement(int code, std::string_view misplaced_mess
   const Token t = next();
   switch (t.kind) {
     case TokenKind::kName:
+      symbols_.note_use(t.value, result_.ErrorLine, result_.ErrorColumn);
       emit_word(code, symbols_.is_defined(t.value) ? symbols_.symbol_value(t.value) : 0, t.value);
       break;
     case TokenKind::kNumber:

@@ -49,7 +49,8 @@ class Translator {
  public:
   Translator(MachineState& machine, CellSink& sink) : machine_(machine), sink_(sink) {}
 
-  // Prepares and translates one source line. True when the run must stop at once, without its
+  // Prepares and translates one source line, the text's lines from the first on in order (so
+  // the result's ErrorLine counts them). True when the run must stop at once, without its
   // end-of-line steps: a label defined a second time. An error of the line is raised in
   // result(); once the status is not 0 no further line is read and the call returns true.
   bool translate_line(std::string_view source_line);
@@ -83,9 +84,10 @@ class Translator {
   CellSink& sink_;
   SymbolTable symbols_;
   AssemblyState state_;
-  AssemblyResult result_;
+  AssemblyResult result_;  // ErrorLine: the line being translated, counted from 0
   ScanLine line_;
   TokenKind last_kind_ = TokenKind::kEnd;  // of the token read last on the current line
+  int next_line_ = 0;  // the index of the line translated next
 };
 
 }  // namespace breko

@@ -95,23 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "FEJL.BRK:1:12: Ulovligt tegn\n"
                   "      HENT #\n"
                   "           ^\n"},
-        // An undefined name is found after the last line: the place is the last line's last
-        // token, the appended end at 24 when the line has no comment.
-        ErrorCase{"UndefinedNameOnTheLastLine",
+        // An undefined name is found after the last line and reported where it is first used.
+        ErrorCase{"UndefinedNameAtItsFirstUse",
                   {cp("      HOP LØKKE"), "      STOP"},
-                  "FEJL.BRK:2:24: Label/variabel \"LØKKE\" er ikke defineret\n"
-                  "      STOP\n"
-                  "                       ^\n"},
+                  "FEJL.BRK:1:11: Label/variabel \"LØKKE\" er ikke defineret\n"
+                  "      HOP LØKKE\n"
+                  "          ^\n"},
         // Names are case-blind in æ, ø and å too: the report names the symbol in capitals.
         ErrorCase{"UndefinedDanishNameInCapitals",
                   {cp("løkke: HENT æble"), cp("      HOP LØKKE")},
-                  "FEJL.BRK:2:24: Label/variabel \"ÆBLE\" er ikke defineret\n"
-                  "      HOP LØKKE\n"
-                  "                       ^\n"},
-        ErrorCase{"UndefinedNameOnALastLineWithAComment",
-                  {"      HENT X", cp("      STOP ; slut")},
+                  "FEJL.BRK:1:13: Label/variabel \"ÆBLE\" er ikke defineret\n"
+                  "løkke: HENT æble\n"
+                  "            ^\n"},
+        ErrorCase{"UndefinedNameUsedOnTwoLines",
+                  {"      STOP", "      HENT X", "      UD X", cp("      STOP ; slut")},
                   "FEJL.BRK:2:12: Label/variabel \"X\" er ikke defineret\n"
-                  "      STOP ; slut\n"
+                  "      HENT X\n"
                   "           ^\n"},
         ErrorCase{"LabelDefinedTwice",
                   {"L: STOP", "L: STOP", "      HENT 300"},

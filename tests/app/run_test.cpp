@@ -104,7 +104,7 @@ TEST_F(BatchRun, AnAssemblyErrorRunsNothing) {
   const BatchOutcome o = batch({"run", "BAD.BRK"}, "1\n");
   EXPECT_EQ(o.status, batch_status::kAssemblyError);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(lines_of(o.err).front(), "BAD.BRK:2:24: Label/variabel \"X\" er ikke defineret");
+  EXPECT_EQ(lines_of(o.err).front(), "BAD.BRK:2:12: Label/variabel \"X\" er ikke defineret");
 }
 
 TEST_F(BatchRun, SeveralFilesEachGetTheSameInputAndTheWorstStatus) {

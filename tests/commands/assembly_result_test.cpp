@@ -160,6 +160,32 @@ TEST_F(AssemblyResultScreen, ErrorOnLineFortyOfSixtyOpensTheEditorThere) {
   EXPECT_EQ(p.assembly.ErrorColumn, 8);
 }
 
+// A name never defined takes the pupil to the line and column of its first use, not to the end
+// of the text, with the message as ever.
+TEST_F(AssemblyResultScreen, AnUndefinedNameOpensTheEditorAtItsFirstUse) {
+  std::vector<std::string> lines = numbered_lines(40);
+  lines[5] = "HENT TAL ; brugt her";
+  lines[30] = "UD TAL";
+  set_text(lines);
+  EditorView at_message{};
+  int wait = 0;
+  frontend.on_wait = [&](const Console& c) {
+    waits.push_back(seen_on(c));
+    if (++wait == 3) at_message = p.view;
+  };
+  frontend.script("B", "H", after_polls(1000000), Esc);
+  run_main_loop();
+
+  ASSERT_GE(waits.size(), 3u);
+  const Seen& message = waits[2];
+  EXPECT_EQ(message.triangles, std::vector<int>{11});
+  EXPECT_EQ(message.status_line,
+            padded("Label/variabel \"TAL\" er ikke defineret  Tryk på ESC"));
+  EXPECT_EQ(at_message.first_line, 0) << "the line was in view already";
+  EXPECT_EQ(at_message.cursor_row, 5);
+  EXPECT_EQ(at_message.cursor_col, 5) << "on the T of TAL";
+}
+
 TEST_F(AssemblyResultScreen, FastAssemblyStoppedWithEscLeavesEditHighlightedAndNoEditor) {
   set_text({"HENT 7", "HENT 7", "HENT 7", "HENT 7", "HENT 7", "HENT 7"});
   p.machine.cells.fill(99);

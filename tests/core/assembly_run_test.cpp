@@ -77,14 +77,19 @@ TEST_P(WholeRun, ResultAndWhereItStopped) {
 INSTANTIATE_TEST_SUITE_P(
     AssemblyRun, WholeRun,
     ::testing::Values(
-        RunCase{"UndefinedNameMetLastIsReported",
+        // An undefined name is reported at its first use, the line and column of the name.
+        RunCase{"UndefinedNameMetLastIsReportedWhereFirstUsed",
                 {"HENT X", "HENT Y", "GEM X", "STOP"},
-                {kAssemblyError, 3, 24, R"(Label/variabel "Y" er ikke defineret)"},
+                {kAssemblyError, 1, 6, R"(Label/variabel "Y" er ikke defineret)"},
                 4},
-        RunCase{"UndefinedReportedWithColumnOfTheLastLinesComment",
-                {"HENT X", "STOP ; slut"},
-                {kAssemblyError, 1, 6, R"(Label/variabel "X" er ikke defineret)"},
-                2},
+        RunCase{"UndefinedNameUsedTwiceIsReportedAtTheFirstUse",
+                {"STOP", "  L: ADD Y ; to gange", "HOP Y", "STOP ; slut"},
+                {kAssemblyError, 1, 10, R"(Label/variabel "Y" er ikke defineret)"},
+                4},
+        RunCase{"ANameDefinedLaterIsNoUndefinedUse",
+                {"HOP SLUT", "HENT LANGTNAVN1", "SLUT: HENT LANGTNAV"},
+                {kAssemblyError, 1, 6, R"(Label/variabel "LANGTNAV" er ikke defineret)"},
+                3},
         RunCase{"ErrorEndsTheRunAfterItsLineAndHidesUndefinedNames",
                 {"HENT Z", "HENT Q Q", "STOP"},
                 {kAssemblyError, 1, 8, "Forkert linieafslutning"},
@@ -191,7 +196,7 @@ TEST(AssembleText, LoadsTheProgramOnlyOnSuccess) {
   const SourceText bad = text_of({"HENT X", "UD X", "STOP"});
   MachineState n = patterned_machine();
   EXPECT_EQ(assemble_text(bad, n),
-            (AssemblyResult{kAssemblyError, 2, 24, R"(Label/variabel "X" er ikke defineret)"}));
+            (AssemblyResult{kAssemblyError, 0, 6, R"(Label/variabel "X" er ikke defineret)"}));
   EXPECT_EQ(n, patterned_machine());
 }
 

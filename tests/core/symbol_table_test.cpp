@@ -34,9 +34,14 @@ TEST(SymbolTable, ReportUndefinedNamesTheLastOneMet) {
   const int y = table.find_or_add_symbol("YY", result);
   const int z = table.find_or_add_symbol("Z", result);
   table.define_symbol(z, 4);
+  table.note_use(x, 0, 6);
+  table.note_use(y, 3, 10);
+  table.note_use(y, 1, 6);  // only the first use counts
   table.report_undefined(result);
   EXPECT_EQ(result.AssemblyStatus, kAssemblyError);
   EXPECT_EQ(result.ErrorMessage, R"(Label/variabel "YY" er ikke defineret)");
+  EXPECT_EQ(result.ErrorLine, 3);
+  EXPECT_EQ(result.ErrorColumn, 10);
 
   table.define_symbol(x, 0);
   table.define_symbol(y, 9);

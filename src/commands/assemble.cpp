@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "core/assembly_run.h"
 #include "commands/assembly.h"
+#include "screen/editor_column.h"
 #include "screen/help_boxes.h"
 #include "screen/key_readers.h"
 #include "screen/screen.h"
@@ -33,7 +35,8 @@ class MemoryWindowSink final : public CellSink {
 };
 
 // "<" beside the source line just assembled and ">" in place of the ":" of the cell written
-// last; each only while its line or cell is on the screen. Off puts back what the marker hid.
+// last; each only while its line or cell is on the screen (the pause keeps the line there).
+// Off puts back what the marker hid.
 void show_step_markers(Program& p, const AssemblyRun& run, bool on) {
   const int first = p.view.first_line;
   const int line = run.line();
@@ -67,7 +70,19 @@ void wait_blank_or_escape(Program& p, AssemblyRun& run, OnF1 on_f1) {
   }
 }
 
+// Scrolls the editor column by as few lines as bring the line being assembled into it, as the
+// editor's own cursor keys would, so that it is seen beside the cell it fills.
+void keep_line_in_view(Program& p, int line) {
+  const int first = p.view.first_line;
+  const int step = line < first ? line - first : std::max(line - (first + 15), 0);
+  if (step == 0) return;
+  select_editor_area(p);
+  scroll_editor(p, step);
+  full_screen_window(p);
+}
+
 void step_pause(Program& p, AssemblyRun& run) {
+  keep_line_in_view(p, run.line());
   show_step_markers(p, run, true);
   show_help_line(p, kStepPauseHelp);
   wait_blank_or_escape(p, run, [&] {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
+#include "core/source_text.h"
+#include "platform/cp865.h"
+#include "screen/editor_column.h"
 #include "screen/screen.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
@@ -93,6 +96,46 @@ TEST_F(MainScreen, AfterStartUpControlCIsAnOrdinaryKey) {
   start();
   frontend.script(CtrlBreak);
   EXPECT_EQ(console.console_read_key(), 3);
+}
+
+// StepAssemblering of a 30-line program from the menus: the line being assembled, with its "<",
+// stays in the editor column beside the cell it fills (lines 1, 16, 17 and 30).
+TEST_F(MainScreen, StepAssemblyKeepsItsLineInView) {
+  start(2);
+  const char* const lines[] = {
+      "; Tæl ned fra 10",     "; og skriv hvert tal", "; og summen til sidst", "",
+      "      HENT TI",        "      GEM TAL",        "      HENT NUL",         "      GEM SUM",
+      "LØKKE: HENT TAL",      "      HNUL SLUT",      "      UD TAL",           "      HENT SUM",
+      "      ADD TAL",        "      GEM SUM",        "      HENT TAL",         "      SUB EN",
+      "      GEM TAL",        "      HOP LØKKE",      "SLUT: UD SUM",           "      STOP",
+      "; konstanter",         "TI = 10",              "NUL = 0",                "EN = 1",
+      "; arbejdsceller",      "TAL = 0",              "SUM = 0",                "",
+      "; slut",               "",
+  };
+  clear_text(p.text, p.view);
+  for (int n = 0; n < 30; ++n) {
+    if (n > 0) p.text.insert_line(n);
+    p.text.set_line_text(n, cp865::from_utf8(lines[n]));
+  }
+  draw_main_screen(p);
+  select_editor_area(p);
+  redraw_editor_from(p, 0);
+  full_screen_window(p);
+  draw_menu(p);
+
+  int pause = 0;  // the step pauses so far
+  frontend.on_wait = [&](const Console& c) {
+    if (row_text(c, 24).rfind("MELLEMRUM: fortsæt", 0) != 0) return;
+    ++pause;
+    if (pause == 1 || pause == 16 || pause == 17 || pause == 30)
+      expect_golden_screen(c, "step_assembly_line_" + std::to_string(pause));
+  };
+  frontend.script("B", "S");
+  for (int n = 0; n < 30; ++n) frontend.script(Space);
+  frontend.script(Space);  // the message after the run
+  run_main_loop();
+  EXPECT_EQ(pause, 30);
+  EXPECT_EQ(p.assembly.AssemblyStatus, kAssemblyOk);
 }
 
 }  // namespace

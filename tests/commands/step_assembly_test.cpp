@@ -62,15 +62,29 @@ TEST_F(StepAssembly, MemoryMarkerIsDrawnInPanelColours) {
   assemble_all();
 }
 
-TEST_F(StepAssembly, LinesBelowTheEditorWindowGetNoSourceMarker) {
-  set_text(numbered_lines(18));
-  script(std::vector<ScriptKey>(18, Space));
+// The editor column scrolls as the editor's cursor keys would: by a line at a time past the
+// bottom, and straight back to a line above the window.
+TEST_F(StepAssembly, TheLineBeingAssembledStaysInView) {
+  set_text(numbered_lines(30), 14);
+  std::vector<int> first_lines;
+  std::vector<std::string> marked_lines;  // the editor row beside "<"
+  frontend.on_wait = [&](const Console& c) {
+    const Seen s = seen_on(c);
+    waits.push_back(s);
+    first_lines.push_back(p.view.first_line);
+    marked_lines.push_back(s.source_markers.size() == 1
+                               ? row_text(c, s.source_markers[0], 1, 22)
+                               : "no single marker");
+  };
+  script(std::vector<ScriptKey>(30, Space));
   assemble_all();
-  ASSERT_EQ(waits.size(), 18u);
-  EXPECT_EQ(waits[15].source_markers, std::vector<int>{21});
-  EXPECT_TRUE(waits[16].source_markers.empty());
-  EXPECT_TRUE(waits[17].source_markers.empty());
-  EXPECT_EQ(p.view.first_line, 0) << "the editor does not follow the run";
+  ASSERT_EQ(waits.size(), 30u);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(marked_lines[static_cast<std::size_t>(i)], padded("TOM ; linie " + std::to_string(i), 22));
+    EXPECT_EQ(first_lines[static_cast<std::size_t>(i)], std::max(i - 15, 0));
+  }
+  EXPECT_EQ(p.view.first_line, 14) << "the editor is left where the run took it";
 }
 
 TEST_F(StepAssembly, ScrollKeysAndF1InThePause) {

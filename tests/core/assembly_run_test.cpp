@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                 3},
         RunCase{"UndefinedDanishNameIsReportedInCapitals",
                 {"HOP blåbær"_cp, "STOP"},
-                {kAssemblyError, 1, 24, std::string(kUndefinedBlaabaer)},
+                {kAssemblyError, 0, 5, std::string(kUndefinedBlaabaer)},
                 2},
         RunCase{"DanishNamesDifferingOnlyInCaseAreDefinedTwice",
                 {"Ø = 1"_cp, "ø = 2"_cp, "STOP"},

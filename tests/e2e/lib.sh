@@ -4,6 +4,7 @@
 #   start_breko [TERM] [--size COLSxROWS] [--env NAME=VALUE]... [-- ARGS...]
 #   wait_for TEXT [ROW]        until TEXT is on the screen (on ROW, 1-based, if given)
 #   keys KEY...                tmux send-keys; Escape is followed by a short gap
+#   assemble_program LINE...   typed into the empty editor and assembled, from the main menu
 #   row N / screen / screen_sgr
 #   wait_keys_read             until the program has read the keys sent
 #   wait_exit                  until the program ended; its status in $exit_status
@@ -119,6 +120,23 @@ sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, bytes(4)))[0] != 0
     sleep 0.02
   done
   fail "the program did not read its keys"
+}
+
+# assemble_program LINE...: from the main menu with an empty text, the lines typed into the
+# editor and assembled with HurtigAssemblering; back at the main menu.
+assemble_program() {
+  keys e
+  wait_for "EDIT" 1
+  local line
+  for line in "$@"; do
+    tmx send-keys -t 0 -l "$line"
+    tmx send-keys -t 0 Enter
+  done
+  wait_for "${!#}" $(($# + 5))
+  keys Escape b h
+  wait_for "Assemblering afsluttet uden fejl" 4
+  keys Space
+  wait_for "Afslut" 3
 }
 
 wait_exit() {

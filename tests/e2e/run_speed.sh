@@ -8,20 +8,7 @@ wait_for "TRYK PÅ EN TAST" 24
 keys Space
 wait_for "Afslut" 3
 
-keys e
-wait_for "EDIT" 1
-type_line() { tmx send-keys -t 0 -l "$1"; tmx send-keys -t 0 Enter; }
-type_line "L: ADD EN"
-type_line "ADD EN"
-type_line "ADD EN"
-type_line "ADD EN"
-type_line "HOP L"
-type_line "EN = 1"
-wait_for "EN = 1" 11
-keys Escape b h
-wait_for "Assemblering afsluttet uden fejl" 4
-keys Space
-wait_for "Afslut" 3
+assemble_program "L: ADD EN" "ADD EN" "ADD EN" "ADD EN" "HOP L" "EN = 1"
 keys Enter
 wait_for "+/-: fuld fart" 24
 

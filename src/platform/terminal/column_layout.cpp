@@ -88,16 +88,32 @@ void ColumnLayout::lay_out(std::span<const Cell, kColumns> row, const std::array
 
   // A strip code in its own place of a nibble (window j in the nibble's cell j) shows the digits
   // only it holds: bit 3 in the first cell, bits 2 and 1 in the second, bit 0 in the third.
-  // They take one, two and one columns: the nibble's four. Such cells are fixed like box lines.
+  // They take one, two and one columns: the nibble's four. Such cells are fixed like box lines,
+  // unless a box line in the same nibble stands in one of those columns (a box drawn over part
+  // of a word): the box line keeps its column, the strip goes with the text.
   constexpr std::array<int, 3> kDigitColumn = {0, 1, 3};
+  constexpr std::array<int, 3> kDigitWidth = {1, 2, 1};
   const auto strip_window = [&](int x) {
     const int g = at(group_, x);
     if (!redefined || g < 0) return -1;
     const int code = at(row, x).ch - kFirstStrip;
     const int window = code / 4;
-    return code >= 0 && window < 3 && window == x - at(groups_, g).first_cell ? window : -1;
+    const Group& group = at(groups_, g);
+    if (code < 0 || window >= 3 || window != x - group.first_cell) return -1;
+    const int from = group.first_column + at(kDigitColumn, window);
+    for (int i = group.first_cell; i < group.first_cell + 3; ++i) {
+      const int c = at(start_, i);
+      if (is_fixed_character(shown[at(row, i).ch]) && c >= from && c < from + at(kDigitWidth, window)) return -1;
+    }
+    return window;
   };
   const auto fixed = [&](int x) { return strip_window(x) >= 0 || is_fixed_character(shown[at(row, x).ch]); };
+
+  // Between two fixed characters with no cell between them a nibble's extra column may be
+  // left over: a blank.
+  const auto fill_gap = [&](int from, int to, std::uint8_t attr) {
+    for (int c = from; c < to; ++c) at(out, c) = {U' ', attr};
+  };
 
   int x = 0;
   int next_column = 0;  // the first terminal column not yet written
@@ -107,6 +123,7 @@ void ColumnLayout::lay_out(std::span<const Cell, kColumns> row, const std::array
       const char32_t left = k / 2 ? U'1' : U'0', right = k % 2 ? U'1' : U'0';
       const std::uint8_t attr = at(row, x).attr;
       int col = at(groups_, at(group_, x)).first_column + at(kDigitColumn, window);
+      fill_gap(next_column, col, attr);
       at(column, x) = static_cast<std::uint8_t>(col);
       if (window != 2) at(out, col++) = {left, attr};
       if (window != 0) at(out, col++) = {right, attr};
@@ -115,6 +132,7 @@ void ColumnLayout::lay_out(std::span<const Cell, kColumns> row, const std::array
       continue;
     }
     if (fixed(x)) {
+      fill_gap(next_column, at(start_, x), at(row, x).attr);
       at(out, at(start_, x)) = shown_cell(x);
       at(column, x) = at(start_, x);
       next_column = at(start_, x) + 1;
@@ -182,14 +200,16 @@ void ColumnLayout::lay_out(std::span<const Cell, kColumns> row, const std::array
       else
         ++trailing;
     }
+    // The stretch always has a column for each of its cells (a nibble's cells and strips take
+    // its four columns between them); the bound only keeps a mistake there inside the row.
     int col = next_column;
     for (int i = 0; i < n; ++i) {
       const TerminalCell c = shown_cell(x + i);
-      at(column, x + i) = static_cast<std::uint8_t>(col);
-      for (int k = 0; k <= at(copies, i); ++k) at(out, col++) = c;
+      at(column, x + i) = static_cast<std::uint8_t>(std::min(col, end_column - 1));
+      for (int k = 0; k <= at(copies, i) && col < end_column; ++k) at(out, col++) = c;
     }
     const std::uint8_t fill_attr = n > 0 ? at(row, end - 1).attr : (x > 0 ? at(row, x - 1).attr : std::uint8_t{7});
-    for (int k = 0; k < trailing; ++k) at(out, col++) = {U' ', fill_attr};
+    for (int k = 0; k < trailing && col < end_column; ++k) at(out, col++) = {U' ', fill_attr};
     assert(col == end_column);
     next_column = end_column;
     x = end;

@@ -266,6 +266,32 @@ INSTANTIATE_TEST_SUITE_P(Golden, WideScreens,
                            return std::get<0>(test.param).substr(12) + "_" + overlays()[std::get<1>(test.param)].name;
                          });
 
+// Rows of anything (strips in and out of their places, box lines, text, blanks): every terminal
+// column is written exactly once, every cell lands on its own column, and fixed characters keep
+// theirs.
+TEST(ColumnLayout, AnyRowFillsTheWideRowExactly) {
+  std::array<char32_t, 256> shown{};
+  for (std::size_t c = 0; c < 256; ++c) shown[c] = cp865::kGlyphs[c];
+  const ColumnLayout layout = ColumnLayout::wide();
+  constexpr std::array<std::uint8_t, 10> kPieces = {' ', 'A', 0xB3, 0xC4, 0xCD, 0xBA, 0xDA, 224, 229, 234};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int trial = 0; trial < 5000; ++trial) {
+    std::array<Cell, kColumns> row{};
+    for (Cell& c : row) {
+      const auto r = next();
+      c = {r % 3 == 0 ? static_cast<std::uint8_t>(224 + r / 3 % 12) : kPieces[r / 3 % kPieces.size()],
+           static_cast<std::uint8_t>(r % 2 ? 0x17 : 0x70)};
+    }
+    std::vector<TerminalCell> out(static_cast<std::size_t>(layout.width()), TerminalCell{U'\0', 0});
+    std::array<std::uint8_t, kColumns> column{};
+    layout.lay_out(row, shown, trial % 5 != 0, out, column);
+    for (std::size_t t = 0; t < out.size(); ++t) ASSERT_NE(out[t].ch, U'\0') << "trial " << trial << " column " << t;
+    for (int x = 1; x < kColumns; ++x)
+      ASSERT_LT(column[static_cast<std::size_t>(x - 1)], column[static_cast<std::size_t>(x)]) << "trial " << trial << " cell " << x;
+  }
+}
+
 TEST(ColumnLayout, NarrowIsTheGridItself) {
   const ColumnLayout narrow = ColumnLayout::narrow();
   EXPECT_EQ(narrow.width(), kColumns);

@@ -190,6 +190,12 @@ TEST_F(Save, DanishNamesAreTypedUpperCasedAndGiveUtf8HostNames) {
   EXPECT_EQ(p.text.line_text(1).substr(0, 6), "HENT 1");
   EXPECT_EQ(p.CurrentFileName, "PRØVE.BRK"_cp);
   EXPECT_TRUE(messages().empty());
+
+  // A host that cannot take the name: the box every refused name gives.
+  files.fail(Op::kCreate, 1, kDosInvalidName);
+  run(save_command, "søster", Enter, Esc, Esc);
+  EXPECT_EQ(messages(), std::vector<std::string>{kCannotCreate});
+  EXPECT_FALSE(fs::exists(tree.path() / "SØSTER.BRK"));
 }
 
 }  // namespace

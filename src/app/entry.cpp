@@ -4,8 +4,10 @@
 
 namespace breko {
 
-void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer) {
+void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer,
+               const std::function<void(const Program&)>& started) {
   Program p(console, host, files, printer);
+  if (started) started(p);
   start_up(p);
   main_loop(p);
 }

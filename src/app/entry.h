@@ -2,13 +2,19 @@
 // returns; the program ends only through host.end_program (Afslut, or a break at start-up).
 #pragma once
 
+#include <functional>
+
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/printer.h"
+#include "screen/program.h"
 
 namespace breko {
 
-[[noreturn]] void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer);
+// `started`, when given, sees the program's state before the start-up, for a frontend that
+// asks about it later (the web page asks whether the text is saved before it is left).
+[[noreturn]] void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer,
+                            const std::function<void(const Program&)>& started = {});
 
 }  // namespace breko

@@ -9,8 +9,6 @@
 
 // 0 when the browser took the files, else 1.
 EM_ASYNC_JS(int, breko_page_persist, (), { return await BrekoPage.persist(); });
-// What a pupil wrote is in a file now (loaded or saved): leaving the page loses nothing yet.
-EM_JS(void, breko_page_text_kept, (), { BrekoPage.textKept(); });
 // Both as the program writes them (C:\...), in UTF-8.
 EM_JS(void, breko_page_files, (const char* folder, const char* file),
       { BrekoPage.setFiles(UTF8ToString(folder), UTF8ToString(file)); });
@@ -24,7 +22,8 @@ namespace {
 // Writes through to IndexedDB once the file is whole.
 class PersistingWriter final : public TextWriter {
  public:
-  explicit PersistingWriter(std::unique_ptr<TextWriter> inner) : inner_(std::move(inner)) {}
+  PersistingWriter(std::unique_ptr<TextWriter> inner, const std::function<void()>& on_kept)
+      : inner_(std::move(inner)), on_kept_(on_kept) {}
   int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     return inner_->write_line(text, end);
   }
@@ -32,12 +31,13 @@ class PersistingWriter final : public TextWriter {
     const int result = inner_->close();
     if (result != kDosOk) return result;
     if (breko_page_persist() != 0) return kDosWriteFault;
-    breko_page_text_kept();
+    if (on_kept_) on_kept_();
     return kDosOk;
   }
 
  private:
   std::unique_ptr<TextWriter> inner_;
+  const std::function<void()>& on_kept_;
 };
 
 // `path` as a whole path from the drive's root, the way the program shows them.
@@ -72,7 +72,7 @@ int WebFileSystem::open_text_file(std::string_view path, std::unique_ptr<TextRea
   const int result = files_.open_text_file(path, reader);
   if (result == kDosOk) {
     tell_page(path);
-    breko_page_text_kept();
+    if (on_text_kept) on_text_kept();
   }
   return result;
 }
@@ -81,7 +81,7 @@ int WebFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextW
   std::unique_ptr<TextWriter> inner;
   const int result = files_.create_text_file(path, inner);
   if (result != kDosOk) return result;
-  writer = std::make_unique<PersistingWriter>(std::move(inner));
+  writer = std::make_unique<PersistingWriter>(std::move(inner), on_text_kept);
   tell_page(path);
   return kDosOk;
 }

@@ -52,6 +52,7 @@ void WebFrontend::poll(Console& console) {
 }
 
 void WebFrontend::wait(Console& console) {
+  if (on_wait) on_wait();
   take_keys(console);
   while (!console.has_pending_input()) {
     breko_page_wait_key();
@@ -86,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE int breko_web_map_key(const char* key, const char* code, un
   std::size_t n = 0;
   for (; n < c.codes.size() && n < 16; ++n) out[n] = static_cast<unsigned char>(c.codes[n]);
   return static_cast<int>(n);
+}
+
+EMSCRIPTEN_KEEPALIVE int breko_web_unsaved(breko::web::WebFrontend* f) {
+  return f->unsaved && f->unsaved() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* breko_web_reference_picture(breko::web::WebFrontend* f,

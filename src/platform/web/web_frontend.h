@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/console.h"
@@ -26,6 +27,11 @@ class WebFrontend : public Frontend {
   void poll(Console& console) override;
   void wait(Console& console) override;
   void bell() override;
+
+  // Called whenever the program starts to wait for a key.
+  std::function<void()> on_wait;
+  // Whether leaving the page now would lose text (the page asks before it is left).
+  std::function<bool()> unsaved;
 
   // The program has ended: the page says so, and nothing runs any more.
   [[noreturn]] void end(int code);

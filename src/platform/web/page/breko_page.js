@@ -22,7 +22,7 @@ const BrekoPage = (() => {
   let keyWaiter = null;
   let keyText = 0, keyCode = 0, keyOut = 0;
   let folder = '', file = '';
-  let unsaved = false;
+  let ended = false;
   const api = { frames: 0, turns: 0 };
 
   // --- drawing ---------------------------------------------------------------------------------
@@ -97,12 +97,6 @@ const BrekoPage = (() => {
            (state('AltGraph') << 3) | (e.metaKey ? 16 : 0) | (state('NumLock') << 5);
   }
 
-  // What a pupil types into the text: printable codes, and the editor's deleting keys.
-  function changesText(codes) {
-    if (codes.length === 2 && codes[0] === 0) return codes[1] === 0x53;  // Del
-    return codes.some(c => (c > 0x20 && c !== 0x7F) || c === 8 || c === 11 || c === 14 || c === 25);
-  }
-
   function onKeyDown(e) {
     if (!at || e.isComposing) return;
     const t = e.target;
@@ -115,9 +109,7 @@ const BrekoPage = (() => {
     if (n < 0) {
       keys.push(BREAK);
     } else {
-      const codes = Array.from(Module.HEAPU8.subarray(keyOut, keyOut + n));
-      keys.push(...codes);
-      if (changesText(codes)) unsaved = true;
+      keys.push(...Module.HEAPU8.subarray(keyOut, keyOut + n));
     }
     if (keyWaiter) { const w = keyWaiter; keyWaiter = null; w(); }
   }
@@ -233,6 +225,7 @@ const BrekoPage = (() => {
   };
   api.takeKey = () => keys.length ? keys.shift() : -1;
   api.waitKey = () => {
+    if (api.firstWait === undefined) api.firstWait = performance.now();
     requestDraw();
     return keys.length ? Promise.resolve() : new Promise(resolve => { keyWaiter = resolve; });
   };
@@ -248,7 +241,6 @@ const BrekoPage = (() => {
     if (current) file = current;
     listFiles();
   };
-  api.textKept = () => { unsaved = false; };
   api.print = text => {
     // Opened within the key press's user activation, so no pop-up blocker stops it.
     const w = window.open('', 'breko-print');
@@ -265,25 +257,32 @@ const BrekoPage = (() => {
     return true;
   };
   api.ended = () => {
-    unsaved = false;
+    ended = true;
     document.getElementById('ended').hidden = false;
     return new Promise(() => {});
   };
   // Test hooks: a grid row as codes, the unsaved state, and the instructions Run did so far.
   api.row = y => at ? Array.from(Module.HEAPU8.subarray(at.cells + 2 * y * COLS, at.cells + 2 * (y + 1) * COLS))
                           .filter((_, i) => i % 2 === 0) : [];
+  api.cursor = () => at ? [Module.HEAP32[at.cursorX >> 2], Module.HEAP32[at.cursorY >> 2]] : [];
   api.polls = () => at ? Module.HEAPU32[at.polls >> 2] : 0;
-  api.unsaved = () => unsaved;
-  // The screen as the desktop's renderer draws it, as RGBA bytes.
-  api.referencePicture = () => {
+  // Whether leaving would lose text the pupil wrote.
+  api.unsaved = () => at !== null && !ended && Module._breko_web_unsaved(at.frontend) !== 0;
+  // The pixels that differ between the canvas and the same grid drawn by the desktop's renderer
+  // at the same VGA frame (-1 when a blink phase changed between the two: ask again).
+  api.differingPixels = () => {
     const frame = Math.floor((performance.now() - epoch) * VGA_HZ / 1000);
-    const p = Module._breko_web_reference_picture(at.frontend, frame) >> 2;
-    const out = new Uint8Array(COLS * W * ROWS * H * 4);
-    for (let i = 0; i < COLS * W * ROWS * H; i++) {
-      const v = Module.HEAPU32[p + i];
-      out[4 * i] = (v >> 16) & 255; out[4 * i + 1] = (v >> 8) & 255; out[4 * i + 2] = v & 255; out[4 * i + 3] = 255;
+    draw();
+    if (Math.floor((performance.now() - epoch) * VGA_HZ / 1000) >> 3 !== frame >> 3) return -1;
+    const ref = Module._breko_web_reference_picture(at.frontend, frame) >> 2;
+    const shown = new Uint32Array(ctx.getImageData(0, 0, COLS * W, ROWS * H).data.buffer);
+    let differing = 0;
+    for (let i = 0; i < shown.length; i++) {
+      const v = Module.HEAPU32[ref + i];  // 0xAARRGGBB
+      const rgba = (0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF)) >>> 0;
+      if (shown[i] !== rgba) differing++;
     }
-    return out;
+    return differing;
   };
 
   api.start = () => {
@@ -302,7 +301,7 @@ const BrekoPage = (() => {
     document.getElementById('download').onclick = () => { download(); focusScreen(); };
     document.getElementById('files').onfocus = listFiles;
     addEventListener('beforeunload', e => {
-      if (!unsaved) return;
+      if (!api.unsaved()) return;
       e.preventDefault();
       e.returnValue = '';
     });

@@ -1,0 +1,349 @@
+"""The web edition in headless Chromium, driven with real key events through the page.
+
+Usage: web_e2e.py SITE_DIR ARTEFACT_DIR [NATIVE_BENCH]
+
+Serves SITE_DIR on 127.0.0.1 and walks a pupil's session: the title and the main screen (the
+canvas compared pixel for pixel with the desktop's renderer), a program with Danish letters in
+the editor, fast assembly, an assembly error landing in the editor, Run with IND and UD,
+Steprun, TAB through the display modes, Save, a reload, Load, upload and download, Print, the
+"leave page?" guard, and the page again without the network. Screenshots of the title and of
+the main screen go to ARTEFACT_DIR, with figures.txt: page load to the title, Run's instructions
+a second beside the native benchmark's (NATIVE_BENCH, the breko_bench binary), the size of
+the files compressed, and the CPU the page takes while the program waits.
+"""
+import contextlib, functools, gzip, http.server, json, os, subprocess, sys, tempfile, threading, time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+TIMEOUT = 30.0  # generous: the machine may be busy
+
+
+class Failure(Exception):
+    pass
+
+
+@contextlib.contextmanager
+def serve(folder, port):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                          '.wasm': 'application/wasm', '.js': 'text/javascript',
+                          '.webmanifest': 'application/manifest+json'}
+
+        def log_message(self, *args):
+            pass
+    httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(Handler, directory=folder))
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        yield httpd.server_address[1]
+    finally:
+        httpd.shutdown()
+        httpd.server_close()
+
+
+def chromium(profile, downloads):
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = '/usr/bin/chromium'
+    # The viewport is shorter than the window by the headless frame: room for 720x400 at scale 1.
+    for flag in ('--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 '--disable-dev-shm-usage', '--window-size=1100,700', '--user-data-dir=' + profile):
+        opts.add_argument(flag)
+    if os.geteuid() == 0:
+        opts.add_argument('--no-sandbox')
+    opts.add_experimental_option('prefs', {'download.default_directory': downloads,
+                                           'download.prompt_for_download': False})
+    opts.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=opts)
+    d.set_script_timeout(TIMEOUT)
+    d.set_page_load_timeout(TIMEOUT)
+    d.execute_cdp_cmd('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
+    return d
+
+
+class Page:
+    def __init__(self, driver):
+        self.d = driver
+
+    def js(self, script, *args):
+        return self.d.execute_script('return ' + script, *args)
+
+    def rows(self):
+        return [bytes(self.js('BrekoPage.row(%d)' % y)).decode('cp865') for y in range(25)]
+
+    def screen(self):
+        return '\n'.join('|' + r for r in self.rows())
+
+    def poll(self, what, check, timeout=TIMEOUT):
+        end = time.monotonic() + timeout
+        while True:
+            value = check()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise Failure('waited in vain for %s; the screen:\n%s' % (what, self.screen()))
+            time.sleep(0.03)
+
+    def wait_text(self, text, row=None, timeout=TIMEOUT):
+        def found():
+            rows = self.rows()
+            return any(text in r for r in (rows if row is None else [rows[row]]))
+        return self.poll(repr(text), found, timeout)
+
+    def wait_js(self, script, timeout=TIMEOUT):
+        return self.poll(script, lambda: self.js(script), timeout)
+
+    def keys(self, *keys):
+        ActionChains(self.d).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        ActionChains(self.d).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def type_lines(self, lines):
+        for line in lines:
+            self.keys(line, Keys.RETURN)
+
+    def canvas(self):
+        return self.d.find_element(By.ID, 'screen')
+
+
+def expect(condition, what, page=None):
+    if not condition:
+        raise Failure(what + ('' if page is None else '; the screen:\n' + page.screen()))
+
+
+def native_instructions_per_second(bench):
+    """Run on the in-memory console with the full binary display, frames presented."""
+    if not bench or not os.path.exists(bench):
+        return None
+    out = subprocess.run([bench, '--benchmark_filter=BM_RunFullDisplayPresented/CountingLoop_bin',
+                          '--benchmark_format=json', '--benchmark_min_time=0.5'],
+                         capture_output=True, text=True, check=True).stdout
+    return json.loads(out)['benchmarks'][0]['items_per_second']
+
+
+def compressed_size(site):
+    total = 0
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), 'rb') as f:
+            total += len(gzip.compress(f.read(), 9))
+    return total
+
+
+def session(page, d, base, artefacts, figures, downloads):
+    # --- the title screen, and how long the page takes to show it
+    d.get(base + '/')
+    page.wait_js('BrekoPage.firstWait')
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    figures['page load to the title screen (ms)'] = round(page.js('BrekoPage.firstWait'))
+    page.poll('the title drawn', lambda: page.js('BrekoPage.differingPixels()') == 0)
+    page.canvas().screenshot(os.path.join(artefacts, 'title.png'))
+
+    # --- the main screen in binary mode, pixel for pixel as the desktop draws it
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+    expect('BINÆR' in page.rows()[0], 'binary mode at the start', page)
+    page.poll('the canvas to equal the desktop renderer',
+              lambda: page.js('BrekoPage.differingPixels()') == 0)
+    page.canvas().screenshot(os.path.join(artefacts, 'main_binary.png'))
+
+    # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
+    d.execute_cdp_cmd('Performance.enable', {})
+    before = {m['name']: m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']}
+    time.sleep(3)
+    after = {m['name']: m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']}
+    figures['idle CPU of the page (% of one core, 3 s)'] = round(
+        100 * (after['TaskDuration'] - before['TaskDuration']) / 3, 2)
+
+    # --- a program with Danish letters; an assembly error lands in the editor at its place
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.type_lines(['; Tæller: æøå ÆØÅ', 'LØKKE: IND TAL', 'UD TAL 3', 'STOP', 'TAL = 0'])
+    page.wait_text('; Tæller: æøå ÆØÅ', 5)
+    page.wait_text('LØKKE: IND TAL', 6)
+    page.keys(Keys.ESCAPE, 'b', 'h')
+    page.wait_text('Forkert linieafslutning')
+    # The triangle (code 11h) marks the faulty line.
+    page.poll('the error marker', lambda: page.js('BrekoPage.row(7)[22]') == 0x11)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('EDIT', 0)
+    # Line 3 of the text is screen row 8; the stray "3" is in column 8 (both 0-based here).
+    page.poll('the cursor on the error', lambda: page.js('BrekoPage.cursor()') == [7, 7])
+
+    # --- mended, fast assembly
+    page.keys(Keys.DELETE)
+    page.wait_text('UD TAL  ', 7)
+    page.keys(Keys.ESCAPE, 'b', 'h')
+    page.wait_text('Assemblering afsluttet uden fejl')
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+
+    # --- Run with IND and UD
+    page.keys('r')
+    page.wait_text('IND venter på tal')
+    page.keys('42', Keys.RETURN)
+    page.wait_text('Maskinkodeprogram afsluttet')
+    expect(any('42' in r[24:44] for r in page.rows()[11:20]), 'UD shows 42 on the output screen', page)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('Afslut', 2)
+
+    # --- Steprun: one instruction a key; TAB through the display modes
+    page.keys('s')
+    page.wait_text('STEPRUN', 0)
+    def cell0():  # memory cell 0 as the display shows it
+        r = page.rows()[5]
+        return r[r.index('│', 44) + 1:r.index('│', 44) + 13]
+    modes = [('symbolic', lambda: 'IND   31' in cell0()),
+             ('decimal', lambda: cell0().strip().isdigit()),
+             ('binary', lambda: all(ord(c) > 0x80 for c in cell0()))]
+    for name, shown in modes:
+        page.keys(Keys.TAB)
+        page.poll('TAB to the %s display' % name, shown)
+    page.keys(' ')
+    page.wait_text('IND venter på tal')
+    page.keys('7', Keys.RETURN)
+    page.wait_text('udfør næste ordre')
+    expect('1>' in page.rows()[6], 'one step: P on cell 1', page)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+
+    # --- Save; the page asks before it is left with unsaved text, not after the save
+    expect(page.js('BrekoPage.unsaved()'), 'typed text counts as unsaved', page)
+    expect(page.js("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                   " dispatchEvent(e); return e.defaultPrevented; })()"),
+           'leaving with unsaved text is asked about')
+    page.keys('f', 's')
+    page.wait_text('Save filnavn:')
+    page.keys('PRØVE', Keys.RETURN)
+    page.wait_text('C:PRØVE.BRK', 3)
+    expect(not page.js('BrekoPage.unsaved()'), 'saved text counts as saved', page)
+
+    # --- a reload starts afresh; Load finds the file in the browser's storage
+    d.refresh()
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+    expect('Tæller' not in page.screen(), 'a fresh start after the reload', page)
+    page.keys('f', 'l')
+    page.wait_text('Load filnavn:')
+    page.keys('prøve', Keys.RETURN)
+    page.wait_text('; Tæller: æøå ÆØÅ', 5)
+    page.wait_text('LØKKE: IND TAL', 6)
+
+    # --- download the loaded file; upload a program and run it
+    page.poll('the loaded file offered', lambda: page.js("document.getElementById('files').value")
+              .endswith('/PRØVE.BRK'))
+    d.find_element(By.ID, 'download').click()
+    saved = os.path.join(downloads, 'PRØVE.BRK')
+    page.poll('the download', lambda: os.path.exists(saved) and os.path.getsize(saved) > 0)
+    with open(saved, 'rb') as f:
+        expect('; Tæller: æøå ÆØÅ'.encode('cp865') in f.read(), 'the downloaded file holds the text')
+
+    loop = os.path.join(os.path.dirname(downloads), 'TÆLLER.BRK')
+    with open(loop, 'wb') as f:
+        f.write('\r\n'.join(['LØKKE: HENT TAL', 'ADD EN', 'GEM TAL', 'HOP LØKKE', 'TAL = 0', 'EN = 1', ''])
+                .encode('cp865'))
+    d.find_element(By.ID, 'upload-file').send_keys(loop)
+    page.poll('the upload', lambda: 'Hentet: TÆLLER.BRK' in page.js("document.getElementById('status').textContent"))
+    page.canvas().click()
+    page.keys('f', 'l')
+    page.wait_text('Load filnavn:')
+    page.keys('TÆLLER', Keys.RETURN)
+    page.wait_text('LØKKE: HENT TAL', 5)
+    page.poll('a menu after Load', lambda: any(m in page.rows()[0] for m in ('FILE', 'HOVEDMENU')))
+    if 'FILE' in page.rows()[0]:
+        page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    page.keys('b', 'h')
+    page.wait_text('Assemblering afsluttet uden fejl')
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+
+    # --- Run's speed: instructions a second, after a warm-up (V8 optimises hot code late)
+    page.keys('r')
+    page.wait_text('MELLEMRUM: pause')
+    time.sleep(2)
+    rates = []
+    for _ in range(3):
+        p0, t0 = page.js('[BrekoPage.polls(), performance.now()]')
+        time.sleep(2)
+        p1, t1 = page.js('[BrekoPage.polls(), performance.now()]')
+        rates.append(((p1 - p0) % 2**32) * 1000 / (t1 - t0))
+    figures['Run in the browser (instr/s)'] = round(sorted(rates)[1])
+    frames0, t0 = page.js('[BrekoPage.frames, performance.now()]')
+    time.sleep(1)
+    frames1, t1 = page.js('[BrekoPage.frames, performance.now()]')
+    figures['frames drawn a second during Run'] = round((frames1 - frames0) * 1000 / (t1 - t0))
+    # ESC stops it at once, with the page responsive all along.
+    t0 = time.monotonic()
+    page.keys(Keys.ESCAPE)
+    page.wait_text('afbrudt')
+    figures['ESC to the stopped Run (ms)'] = round(1000 * (time.monotonic() - t0))
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+
+    # --- Print opens the listing as a page of its own and asks the browser to print it
+    main = d.current_window_handle
+    page.keys('p')
+    page.poll('the print page', lambda: len(d.window_handles) == 2)
+    page.wait_js('BrekoPage.printed')
+    d.switch_to.window([h for h in d.window_handles if h != main][0])
+    listing = d.find_element(By.TAG_NAME, 'pre').text
+    expect(d.title == 'BREKO udskrift', 'the print page\'s title: %r' % d.title)
+    expect('LØKKE: HENT TAL' in listing and 'EN = 1' in listing, 'the listing printed: %r' % listing)
+    d.close()
+    d.switch_to.window(main)
+
+    # --- nothing unsaved (the text was loaded): the page is left without a question
+    expect(not page.js("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                       " dispatchEvent(e); return e.defaultPrevented; })()"),
+           'leaving with everything saved is not asked about')
+    page.wait_js('navigator.serviceWorker.controller !== null')
+
+
+def main():
+    site, artefacts = sys.argv[1], sys.argv[2]
+    bench = sys.argv[3] if len(sys.argv) > 3 else None
+    os.makedirs(artefacts, exist_ok=True)
+    figures = {}
+    figures['transferred, gzip -9 (bytes)'] = compressed_size(site)
+    with tempfile.TemporaryDirectory(prefix='breko-web-') as tmp:
+        downloads = os.path.join(tmp, 'downloads')
+        os.makedirs(downloads)
+        # IndexedDB belongs to the origin, port included: the reload and the offline start must
+        # see the same port.
+        d = chromium(os.path.join(tmp, 'profile'), downloads)
+        page = Page(d)
+        try:
+            with serve(site, 0) as port:
+                base = 'http://127.0.0.1:%d' % port
+                session(page, d, base, artefacts, figures, downloads)
+            # --- the server is gone: the service worker's copy starts the program, files and all
+            d.get(base + '/')
+            page.wait_text('TRYK PÅ EN TAST', 23)
+            page.keys(' ')
+            page.wait_text('Afslut', 2)
+            expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')
+        except Failure as e:
+            print('FAIL:', e)
+            for entry in d.get_log('browser')[-20:]:
+                print('browser:', entry.get('message', '')[:300])
+            return 1
+        finally:
+            d.quit()
+    native = native_instructions_per_second(bench)
+    if native:
+        figures['Run, native memory console (instr/s)'] = round(native)
+        figures['Run, browser / native'] = round(figures['Run in the browser (instr/s)'] / native, 3)
+    with open(os.path.join(artefacts, 'figures.txt'), 'w') as f:
+        for k, v in figures.items():
+            f.write('%s: %s\n' % (k, v))
+            print('%s: %s' % (k, v))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

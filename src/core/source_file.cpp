@@ -82,7 +82,9 @@ bool write_source_text(TextWriter& file, const SourceText& text, SourceForm form
   const bool utf8 = form.encoding == SourceForm::Encoding::kUtf8;
   bool written = true;
   for (int i = 0; i <= text.last_line(); ++i) {
-    std::string line = utf8 ? utf8_of_cp865(text.line_text(i)) : std::string(text.line_text(i));
+    std::string_view chars = text.line_text(i);
+    if (!form.padded) chars = chars.substr(0, chars.find_last_not_of(' ') + 1);
+    std::string line = utf8 ? utf8_of_cp865(chars) : std::string(chars);
     if (i == 0 && utf8 && form.byte_order_mark) line.insert(0, kByteOrderMark);
     if (file.write_line(line, form.line_end) != kDosOk) written = false;
   }
@@ -123,6 +125,7 @@ SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView
     if (kept) text.set_line_text(static_cast<int>(n), chars);
     result.unknown_characters = result.unknown_characters || (kept && unknown);
     if (chars.size() > static_cast<std::size_t>(kLineWidth)) result.long_lines = true;
+    if (chars.size() < static_cast<std::size_t>(kLineWidth)) result.form.padded = false;
   }
   const int count = static_cast<int>(lines.size());
   result.too_long = count > kMaxLines;

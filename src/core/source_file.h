@@ -21,6 +21,10 @@ struct SourceForm {
   Encoding encoding = Encoding::kCp865;
   LineEnd line_end = LineEnd::kCrLf;  // kCrLf or kLf
   bool byte_order_mark = false;       // UTF-8 only: the file began with EF BB BF
+  // Every line of the file was 22 characters long, trailing blanks included, as the program
+  // writes them. A file from another editor holds shorter lines; it is saved without the
+  // trailing blanks of each line, so that it comes back as it was.
+  bool padded = true;
   bool operator==(const SourceForm&) const = default;
 };
 
@@ -48,7 +52,7 @@ struct SourceReadResult {
 // a sequence cut off there) and one holds a sequence of more than one byte; its characters
 // become their CP865 codes, the VGA symbols of the low codes included. Any other file is CP865
 // and its bytes are the text. Its line end is LF when every line that ended did so at a lone
-// LF, else CR LF.
+// LF, else CR LF. It is padded when no line was shorter than 22 characters.
 SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView& view);
 
 // What Load says when a file does not open: the file system's numbers 2 and 3 have texts of

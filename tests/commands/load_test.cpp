@@ -151,7 +151,7 @@ TEST_F(Load, DriveAndRootForms) {
 }
 
 TEST_F(Load, TheSecondExtensionIsNotRemembered) {
-  tree.put("X.BRC", "XXX\r\n");
+  tree.put("X.BRC", padded("XXX") + "\r\n");
   run(load_command, "x.brc", Enter);
   EXPECT_EQ(p.CurrentFileName, "X");
   // So the next Save writes X.BRK.

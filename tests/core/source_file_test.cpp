@@ -136,17 +136,19 @@ TEST_F(SourceFile, AtMost201LinesAreKept) {
 }
 
 TEST_F(SourceFile, EveryLineEndReadsAlikeAndCtrlZEndsTheFile) {
+  SourceReadResult short_lines;  // none of these lines is padded to 22 characters
+  short_lines.form.padded = false;
   for (const std::string_view end : {"\r\n", "\r", "\n"}) {
-    SourceReadResult expected;
+    SourceReadResult expected = short_lines;
     if (end == "\n") expected.form.line_end = LineEnd::kLf;
     EXPECT_EQ(load(numbered_lines(3, end)), expected) << int{end.back()};
     EXPECT_EQ(text.last_line(), 2);
     EXPECT_EQ(text.line_text(2), padded("L2"));
   }
-  EXPECT_EQ(load("ONE\r\nTWO\r\n\x1AREST\r\n"), SourceReadResult{});
+  EXPECT_EQ(load("ONE\r\nTWO\r\n\x1AREST\r\n"), short_lines);
   EXPECT_EQ(text.last_line(), 1);
   EXPECT_EQ(text.line_text(1), padded("TWO"));
-  EXPECT_EQ(load("NO END"), SourceReadResult{});
+  EXPECT_EQ(load("NO END"), short_lines);
   EXPECT_EQ(text.line_text(0), padded("NO END"));
 }
 
@@ -184,6 +186,8 @@ constexpr SourceForm kCp865Lf{SourceForm::Encoding::kCp865, LineEnd::kLf, false}
 constexpr SourceForm kUtf8CrLf{SourceForm::Encoding::kUtf8, LineEnd::kCrLf, false};
 constexpr SourceForm kUtf8Lf{SourceForm::Encoding::kUtf8, LineEnd::kLf, false};
 constexpr SourceForm kUtf8LfMark{SourceForm::Encoding::kUtf8, LineEnd::kLf, true};
+constexpr SourceForm kUtf8LfShort{SourceForm::Encoding::kUtf8, LineEnd::kLf, false, false};
+constexpr SourceForm kCp865Short{SourceForm::Encoding::kCp865, LineEnd::kCrLf, false, false};
 
 // A file loaded and saved again unchanged comes back byte for byte, in the form it came in.
 TEST_F(SourceFile, EachFormRoundTripsToTheSameBytes) {
@@ -207,6 +211,9 @@ TEST_F(SourceFile, EachFormRoundTripsToTheSameBytes) {
       {"ASCII alone is CP865", file_of({"HENT X", "X = 1"}, false, "\n"), kCp865Lf},
       // The low codes as VGA symbols (→ is 1Ah, a Ctrl-Z in CP865); a TAB stays a TAB.
       {"UTF-8 symbols of the low codes", file_of({"; A → X ☺", "; \t¶"}, true, "\n"), kUtf8Lf},
+      // As an editor writes them: no trailing blanks, short lines, an empty one.
+      {"UTF-8 from an editor", "løkke: HENT æble\n; ÆØÅ\n\n        STOP ; slut\n", kUtf8LfShort},
+      {"CP865 from an editor", "HENT X\r\n\r\n; \x91\x9B\x86\r\n", kCp865Short},
   };
   for (const Case& c : cases) {
     const SourceReadResult read = load(c.bytes);
@@ -270,13 +277,30 @@ TEST_F(SourceFile, Utf8LinesAreCountedInCharacters) {
 TEST_F(SourceFile, CharactersTheCodePageLacksBecomeQuestionMarks) {
   SourceReadResult read = load("; 5 € og ✓ æ\r\nSTOP\r\n");
   EXPECT_TRUE(read.unknown_characters);
-  EXPECT_EQ(read.form, kUtf8CrLf);
+  EXPECT_EQ(read.form.encoding, SourceForm::Encoding::kUtf8);
+  EXPECT_EQ(read.form.line_end, LineEnd::kCrLf);
   EXPECT_EQ(text.line_text(0), padded("; 5 ? og ? æ"_cp));
   EXPECT_EQ(text.line_text(1), padded("STOP"));
   // Cut away with the end of a long line, it is not in the text.
   read = load(std::string(22, 'x') + "€æ\r\n");
   EXPECT_FALSE(read.unknown_characters);
   EXPECT_TRUE(read.long_lines);
+}
+
+// Lines short in the file are saved short, also after an edit; a new text is padded.
+TEST_F(SourceFile, AnUnpaddedFileIsSavedWithoutTrailingBlanks) {
+  SourceReadResult read = load("HENT X\nUD\n");
+  EXPECT_FALSE(read.form.padded);
+  EXPECT_EQ(text.line_text(1), padded("UD"));
+  text.set_line_text(1, "UD    ; ud");
+  std::unique_ptr<TextWriter> writer;
+  ASSERT_EQ(files.create_text_file("OUT.BRK", writer), kDosOk);
+  EXPECT_TRUE(write_source_text(*writer, text, read.form));
+  EXPECT_EQ(writer->close(), kDosOk);
+  EXPECT_EQ(tree.bytes_of("OUT.BRK"), "HENT X\nUD    ; ud\n");
+  EXPECT_TRUE(SourceForm{}.padded);
+  EXPECT_TRUE(load("").form.padded) << "an empty file is a new text";
+  EXPECT_FALSE(load(padded("A") + "\r\nB\r\n").form.padded) << "one short line is enough";
 }
 
 TEST_F(SourceFile, MixedLineEndsAreSavedAsCrLf) {

@@ -215,9 +215,23 @@ def session(page, d, base, artefacts, figures, downloads):
     expect(page.js("(() => { const e = new Event('beforeunload', {cancelable: true});"
                    " dispatchEvent(e); return e.defaultPrevented; })()"),
            'leaving with unsaved text is asked about')
+    # A save the browser refuses (its storage full) is the program's own error box, and the
+    # text stays unsaved.
+    page.js("(() => { const real = Module.FS.syncfs; Module.FS.syncfs = (populate, done) => {"
+            " Module.FS.syncfs = real; done(new DOMException('full', 'QuotaExceededError')); }; return 1; })()")
     page.keys('f', 's')
     page.wait_text('Save filnavn:')
     page.keys('PRØVE', Keys.RETURN)
+    page.wait_text('Fejl under skrivning på fil')
+    page.keys(Keys.ESCAPE)
+    expect(page.js('BrekoPage.unsaved()'), 'a failed save leaves the text unsaved', page)
+    page.keys('s')
+    page.wait_text('Save filnavn:')
+    page.keys(Keys.RETURN)
+    # The browser's file is there (not yet kept): it is replaced after a question.
+    page.wait_text('╔═══')
+    page.keys('j')
+    page.wait_text('FILE', 0)
     page.wait_text('C:PRØVE.BRK', 3)
     expect(not page.js('BrekoPage.unsaved()'), 'saved text counts as saved', page)
 
@@ -315,11 +329,15 @@ def main():
         os.makedirs(downloads)
         # IndexedDB belongs to the origin, port included: the reload and the offline start must
         # see the same port.
+        # Served under a sub-path, as from a school's web server.
+        root = os.path.join(tmp, 'www')
+        os.makedirs(root)
+        os.symlink(os.path.abspath(site), os.path.join(root, 'breko'))
         d = chromium(os.path.join(tmp, 'profile'), downloads)
         page = Page(d)
         try:
-            with serve(site, 0) as port:
-                base = 'http://127.0.0.1:%d' % port
+            with serve(root, 0) as port:
+                base = 'http://127.0.0.1:%d/breko' % port
                 session(page, d, base, artefacts, figures, downloads)
             # --- the server is gone: the service worker's copy starts the program, files and all
             d.get(base + '/')

@@ -15,6 +15,10 @@ if ((${#missing[@]})); then
 fi
 # Beside the other tests: two compile jobs unless told otherwise.
 start=$SECONDS
-BREKO_JOBS=${BREKO_JOBS:-2} "$here/../../scripts/web.sh" "$1" >"$1.log" 2>&1 || { tail -40 "$1.log"; exit 1; }
+# CI treats warnings as errors here too.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+BREKO_JOBS=${BREKO_JOBS:-2} "$here/../../scripts/web.sh" "$1" -DBREKO_WERROR=$werror >"$1.log" 2>&1 ||
+  { tail -40 "$1.log"; exit 1; }
 echo "web edition built in $((SECONDS - start)) s"
 exec /usr/bin/python3 "$here/web_e2e.py" "$1/site" "$2" "${3:-}"

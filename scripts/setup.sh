@@ -8,7 +8,8 @@ packages=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenc
           libncurses-dev ncurses-term locales tmux gzip
           libcups2-dev cups-daemon cups-client cups-core-drivers
           libsdl2-dev console-setup-linux zlib1g-dev xvfb xfonts-base xdotool x11-xkb-utils
-          imagemagick clang libclang-rt-14-dev llvm-14 xterm openbox nlohmann-json3-dev)
+          imagemagick clang libclang-rt-14-dev llvm-14 xterm openbox nlohmann-json3-dev
+          dpkg-dev file lintian desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -25,4 +26,4 @@ build_dir=$1; shift
 # "-" installs only.
 if [ "$build_dir" = - ]; then exit 0; fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"${BREKO_JOBS:-$(nproc)}"

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "breko_version.h"
 #include "app/batch.h"
 #include "app/entry.h"
 #include "platform/console.h"
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
       print_help();
       return 0;
     case Invocation::Kind::kVersion:
-      std::printf("BREKO %s\n", BREKO_VERSION);
+      std::printf("BREKO %s\n", BREKO_VERSION_TEXT);
       return 0;
     case Invocation::Kind::kUsageError:
       std::fprintf(stderr, "breko: %s\n", inv.error.c_str());

@@ -7,7 +7,7 @@ grep -q "^Brug: breko \[--terminal | --window\]" <<<"$out" || fail "--help: $out
 grep -q -- "--version" <<<"$out" || fail "--help does not list --version"
 
 out=$("$breko" --version) || fail "--version failed"
-grep -qE "^BREKO [0-9]+\.[0-9]+\.[0-9]+$" <<<"$out" || fail "--version: $out"
+grep -qE "^BREKO [0-9]+\.[0-9]+\.[0-9]+( \(git [0-9a-f]+(-dirty)?\))?$" <<<"$out" || fail "--version: $out"
 
 expect_status() {  # expect_status STATUS STDERR_TEXT ARGS...
   local want=$1 text=$2 status=0

@@ -26,8 +26,8 @@ bool mapped(const std::string& library) {
 
 TEST(ModuleLoader, ModulesAreLookedForBesideTheProgramThenInItsLibraryFolder) {
   EXPECT_EQ(module_directories("/usr/bin/breko"),
-            (std::vector<std::string>{"/usr/bin", "/usr/bin/../lib/breko"}));
-  EXPECT_EQ(module_directories("breko"), (std::vector<std::string>{".", "./../lib/breko"}));
+            (std::vector<std::string>{"/usr/bin", "/usr/bin/../" BREKO_MODULE_INSTALL_DIR}));
+  EXPECT_EQ(module_directories("breko"), (std::vector<std::string>{".", "./../" BREKO_MODULE_INSTALL_DIR}));
 }
 
 TEST(ModuleLoader, AMissingModuleOrEntryIsNamed) {

@@ -12,7 +12,8 @@ namespace breko::modules {
 std::vector<std::string> module_directories(std::string_view executable) {
   const std::size_t slash = executable.rfind('/');
   const std::string dir(slash == std::string_view::npos ? "." : executable.substr(0, slash));
-  return {dir, dir + "/../lib/breko"};
+  // The binary is installed in bin/ of the prefix, the modules in BREKO_MODULE_INSTALL_DIR.
+  return {dir, dir + "/../" BREKO_MODULE_INSTALL_DIR};
 }
 
 void* module_entry(const std::vector<std::string>& directories, std::string_view file_name,

@@ -1,6 +1,7 @@
 // Finds and loads the shared modules of our own that hold the optional parts
 // (platform/optional_parts.h), relative to the running binary: beside it (the build tree), or
-// in ../lib/breko/ (an installed layout: bin/breko and lib/breko/*.so).
+// in the installed layout bin/breko and BREKO_MODULE_INSTALL_DIR/*.so below the same prefix
+// (lib/breko, or Debian's lib/x86_64-linux-gnu/breko for the prefix /usr).
 #pragma once
 
 #include <string>

@@ -158,6 +158,17 @@ def session(page, d, base, artefacts, figures, downloads):
     figures['idle CPU of the page (% of one core, 3 s)'] = round(
         100 * (after['TaskDuration'] - before['TaskDuration']) / 3, 2)
 
+    # --- full screen (with Keyboard Lock where the browser has it); keys still reach the program
+    d.find_element(By.ID, 'fullscreen').click()
+    page.wait_js('document.fullscreenElement !== null')
+    expect(page.js("document.getElementById('status').textContent") == '', 'full screen without complaint')
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    page.js('document.exitFullscreen().then(() => 1)')
+    page.wait_js('document.fullscreenElement === null')
+
     # --- a program with Danish letters; an assembly error lands in the editor at its place
     page.keys('e')
     page.wait_text('EDIT', 0)

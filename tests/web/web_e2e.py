@@ -133,6 +133,16 @@ def compressed_size(site):
     return total
 
 
+def idle_cpu(d, seconds=3):
+    """The page's main-thread busy time over `seconds`, in % of one core."""
+    d.execute_cdp_cmd('Performance.enable', {})
+    busy = lambda: next(m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+                        if m['name'] == 'TaskDuration')
+    before = busy()
+    time.sleep(seconds)
+    return round(100 * (busy() - before) / seconds, 2)
+
+
 def session(page, d, base, artefacts, figures, downloads):
     # --- the title screen, and how long the page takes to show it
     d.get(base + '/')
@@ -151,12 +161,7 @@ def session(page, d, base, artefacts, figures, downloads):
     page.canvas().screenshot(os.path.join(artefacts, 'main_binary.png'))
 
     # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
-    d.execute_cdp_cmd('Performance.enable', {})
-    before = {m['name']: m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']}
-    time.sleep(3)
-    after = {m['name']: m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']}
-    figures['idle CPU of the page (% of one core, 3 s)'] = round(
-        100 * (after['TaskDuration'] - before['TaskDuration']) / 3, 2)
+    figures['idle CPU at the main menu (% of one core, 3 s)'] = idle_cpu(d)
 
     # --- full screen (with Keyboard Lock where the browser has it); keys still reach the program
     d.find_element(By.ID, 'fullscreen').click()
@@ -172,6 +177,7 @@ def session(page, d, base, artefacts, figures, downloads):
     # --- a program with Danish letters; an assembly error lands in the editor at its place
     page.keys('e')
     page.wait_text('EDIT', 0)
+    figures['idle CPU in the editor, cursor blinking (% of one core, 3 s)'] = idle_cpu(d)
     page.type_lines(['; Tæller: æøå ÆØÅ', 'LØKKE: IND TAL', 'UD TAL 3', 'STOP', 'TAL = 0'])
     page.wait_text('; Tæller: æøå ÆØÅ', 5)
     page.wait_text('LØKKE: IND TAL', 6)

@@ -9,9 +9,8 @@
 // The page side of these is BrekoPage in page/breko_page.js.
 EM_JS(void, breko_page_attach,
       (const void* frontend, const void* cells, const void* glyphs, const void* glyph_versions,
-       const void* cursor_x, const void* cursor_y, const void* cursor_visible, const void* version,
-       const void* polls),
-      { BrekoPage.attach(frontend, cells, glyphs, glyph_versions, cursor_x, cursor_y, cursor_visible, version, polls); });
+       const void* cursor_x, const void* cursor_y, const void* cursor_visible, const void* polls),
+      { BrekoPage.attach(frontend, cells, glyphs, glyph_versions, cursor_x, cursor_y, cursor_visible, polls); });
 // The next key code the page holds: 0..255, 256 for a break, -1 when none.
 EM_JS(int, breko_page_take_key, (), { return BrekoPage.takeKey(); });
 EM_ASYNC_JS(void, breko_page_wait_key, (), { await BrekoPage.waitKey(); });
@@ -29,7 +28,7 @@ void WebFrontend::attach(Console& console) {
   console_ = &console;
   const Screen& s = console.screen();
   breko_page_attach(this, s.cells.data(), s.glyphs.data(), s.glyph_version.data(), &s.cursor_x,
-                    &s.cursor_y, &s.cursor_visible, &s.version, &polls_);
+                    &s.cursor_y, &s.cursor_visible, &polls_);
 }
 
 void WebFrontend::take_keys(Console& console) {

@@ -23,7 +23,7 @@ const BrekoPage = (() => {
   let keyText = 0, keyCode = 0, keyOut = 0;
   let folder = '', file = '';
   let ended = false;
-  const api = { frames: 0, turns: 0 };
+  const api = { frames: 0 };
 
   // --- drawing ---------------------------------------------------------------------------------
   function drawCell(i, code, attr, look) {
@@ -216,8 +216,8 @@ const BrekoPage = (() => {
   };
 
   // --- what the program calls (web_frontend.cpp, web_file_system.cpp, web_printer.cpp) ----------
-  api.attach = (frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, version, polls) => {
-    at = { frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, version, polls };
+  api.attach = (frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, polls) => {
+    at = { frontend, cells, glyphs, glyphVersions, cursorX, cursorY, cursorVisible, polls };
     keyText = Module._malloc(192);
     keyCode = keyText + 64;
     keyOut = keyText + 128;
@@ -230,7 +230,6 @@ const BrekoPage = (() => {
     return keys.length ? Promise.resolve() : new Promise(resolve => { keyWaiter = resolve; });
   };
   api.yieldTurn = () => new Promise(resolve => {
-    api.turns++;
     requestDraw();
     turnDone = resolve;
     channel.port2.postMessage(0);

@@ -148,6 +148,8 @@ Expected expected_reading(std::vector<FileLine> lines) {
     e.texts.push_back(text);
     e.unknown.push_back(unknown);
   }
+  for (const std::string& text : e.texts)
+    if (text.size() < kLineWidth) e.form.padded = false;
   return e;
 }
 

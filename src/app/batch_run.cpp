@@ -1,5 +1,7 @@
 #include "app/batch_run.h"
 
+#include <array>
+#include <charconv>
 #include <ostream>
 
 #include "app/batch.h"
@@ -17,7 +19,11 @@ IndRead StreamIo::input() {
 }
 
 bool StreamIo::output(std::int32_t value) {
-  out_ << value << '\n';
+  // The number and its line end in one write, without the stream's formatting.
+  std::array<char, 16> text{};
+  char* const end = std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr;
+  *end = '\n';
+  out_.write(text.data(), end + 1 - text.data());
   return !out_.fail();
 }
 
@@ -27,11 +33,31 @@ bool StreamIo::output_division_by_zero() {
 }
 
 RunReport run_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps) {
+  // A and P live in locals, as in a bare interpreter loop; the machine has them whenever the
+  // run reaches its input and output, and once it ends.
+  std::int32_t A = m.A;
+  int P = m.P;
   for (std::uint64_t steps = 0; steps < max_steps;) {
     ++steps;
-    const StepResult r = execute_step(m);
+    const StepResult r = step_on(m.cells, A, P);
+    switch (r.effect) {
+      case Effect::kRegisterA:
+      case Effect::kCellWritten:
+      case Effect::kJump:
+      case Effect::kNothing:
+        continue;
+      case Effect::kStop:
+      case Effect::kDivisionByZero:
+      case Effect::kInput:
+      case Effect::kOutput:
+        break;
+    }
+    m.A = A;
+    m.P = static_cast<std::int16_t>(P);
     if (const std::optional<RunEnd> end = finish_step(r, m, io)) return {*end, steps};
   }
+  m.A = A;
+  m.P = static_cast<std::int16_t>(P);
   return {RunEnd::kStepLimit, max_steps};
 }
 

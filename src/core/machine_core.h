@@ -71,7 +71,78 @@ struct StepResult {
   bool operator==(const StepResult&) const = default;
 };
 
-// Fetches cells[P], advances P (255 wraps to 0), and carries the instruction out.
-StepResult execute_step(MachineState& m);
+using Cells = std::array<std::int32_t, kCellCount>;
+
+// Fetches cells[P], advances P (255 wraps to 0), and carries the instruction out, on A and P
+// wherever the caller keeps them: a loop that keeps them in locals runs at the bare machine's
+// speed (the batch run), and inlined, the caller's switch on the effect merges with this one
+// (left to itself the compiler finds it too big to inline).
+[[gnu::always_inline]] inline StepResult step_on(Cells& cells, std::int32_t& A, int& P) {
+  const auto [code, x] = decode_word(cells[static_cast<std::size_t>(P)]);
+  P = P >= 255 ? 0 : P + 1;
+  std::int32_t& cell = cells[static_cast<std::size_t>(x)];
+  Effect effect = Effect::kNothing;
+  switch (code) {
+    case opcode::kStop:
+      effect = Effect::kStop;
+      break;
+    case opcode::kHent:
+      A = cell;
+      effect = Effect::kRegisterA;
+      break;
+    case opcode::kGem:
+      cell = A;
+      effect = Effect::kCellWritten;
+      break;
+    case opcode::kAdd:
+      A = wrap16(A + cell);
+      effect = Effect::kRegisterA;
+      break;
+    case opcode::kSub:
+      A = wrap16(A - cell);
+      effect = Effect::kRegisterA;
+      break;
+    case opcode::kMult:
+      A = wrap16(A * cell);
+      effect = Effect::kRegisterA;
+      break;
+    case opcode::kDiv:
+      if (cell == 0) {
+        effect = Effect::kDivisionByZero;
+      } else {
+        A = wrap16(A / cell);
+        effect = Effect::kRegisterA;
+      }
+      break;
+    case opcode::kInd:
+      effect = Effect::kInput;
+      break;
+    case opcode::kUd:
+      effect = Effect::kOutput;
+      break;
+    case opcode::kHop:
+      P = x;
+      effect = Effect::kJump;
+      break;
+    case opcode::kHnul:
+    case opcode::kHneg:
+      if (code == opcode::kHnul ? A == 0 : A < 0) {
+        P = x;
+        effect = Effect::kJump;
+      }
+      break;
+    default:
+      break;
+  }
+  return {code, x, effect};
+}
+
+// step_on on the machine's own A and P.
+[[gnu::always_inline]] inline StepResult execute_step(MachineState& m) {
+  int P = m.P;
+  const StepResult r = step_on(m.cells, m.A, P);
+  m.P = static_cast<std::int16_t>(P);
+  return r;
+}
 
 }  // namespace breko

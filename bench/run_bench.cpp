@@ -1,7 +1,7 @@
 // Run with the full display on the in-memory console, in each display mode, on the programs of
 // machine_bench.cpp: how much the display costs per machine instruction. The "presented"
-// variant reads the grid as a real frontend does when a frame is due (about 60 a second), so
-// that whatever drawing is left for that moment is paid too.
+// variant polls and reads the grid as a real frontend does (a frame pacer, a frame about 60
+// times a second), so that whatever drawing is left for a frame is paid too.
 #include <benchmark/benchmark.h>
 
 #include "app/main_loop.h"
@@ -19,23 +19,31 @@ namespace {
 
 using bench::LoopProgram;
 
-// The in-memory frontend that also looks at the grid whenever a frame would be presented.
-class PresentingFrontend final : public MemoryFrontend {
+// A frontend as the terminal and the window are while Run runs: a frame pacer on every poll,
+// the grid read whenever a frame is due (about 60 a second). ESC arrives after a set number
+// of polls; every wait gets a space.
+class PacedFrontend final : public Frontend {
  public:
   void poll(Console& console) override {
-    MemoryFrontend::poll(console);
+    if (++polls_ == esc_at_) console.push_key(key::kEsc);
     const FramePacer::Due due = pacer_.poll();
     if (!due.present) return;
-    const Screen& s = console.screen();
-    benchmark::DoNotOptimize(s.cells[0]);
+    benchmark::DoNotOptimize(console.screen().cells[0]);
     pacer_.presented(due.now);
-    ++frames_;
   }
-  long frames() const { return frames_; }
+  void wait(Console& console) override { console.push_key(key::kSpace); }
+  void bell() override {}
+
+  // As MemoryFrontend::script for what the benchmark scripts: the title screen's key (every
+  // wait gets a space anyway), and ESC after a number of polls.
+  void script(ScriptKey) {}
+  void script(AfterPolls a, ScriptKey, ScriptKey) { esc_at_ = polls_ + a.polls; }
+  long polls() const { return polls_; }
 
  private:
   FramePacer pacer_;
-  long frames_ = 0;
+  long polls_ = 0;
+  long esc_at_ = -1;
 };
 
 template <typename F>
@@ -87,7 +95,7 @@ void BM_RunFullDisplay(benchmark::State& state, const LoopProgram* program, Disp
 }
 void BM_RunFullDisplayPresented(benchmark::State& state, const LoopProgram* program,
                                 DisplayMode mode) {
-  run_full_display<PresentingFrontend>(state, program, mode);
+  run_full_display<PacedFrontend>(state, program, mode);
 }
 
 #define BREKO_RUN_BENCH(bm, program)                                                       \

@@ -51,11 +51,34 @@ void store_line(Program& p, const OutputLine& line) {
   ++s.next_line;
 }
 
+// Drops line 1 and moves lines 2..6 up, leaving line 6 blank, in the state only.
+void shift_lines(OutputScreen& s) {
+  s.next_line = 6;
+  for (std::size_t n = 1; n <= 5; ++n) s.lines[n] = s.lines[n + 1];
+  s.lines[6].assign(13, ' ');
+}
+
+void write_line(Program& p, int n) {
+  write_at(p, kScreenColumn, kFirstRow + n, p.display.output.lines[static_cast<std::size_t>(n)]);
+}
+
+// A new line in the output screen's state, scrolling it when it is full; `owed` learns what
+// is left to draw.
+void note_line(Program& p, const OutputLine& line, OwedOutput& owed) {
+  OutputScreen& s = p.display.output;
+  if (s.next_line > 6) {
+    shift_lines(s);
+    owed.scrolled = true;
+  }
+  if (owed.first_line == 0) owed.first_line = s.next_line;
+  s.lines[static_cast<std::size_t>(s.next_line)].assign(line.text());
+  ++s.next_line;
+}
+
 void add_output_line(Program& p, const OutputLine& line) {
-  set_colours(p, p.colours.ScreenColours);
-  if (p.display.output.next_line > 6) scroll_output_screen(p);
-  store_line(p, line);
-  restore_colours(p);
+  OwedOutput owed;
+  note_line(p, line, owed);
+  draw_owed_output(p, owed);
 }
 
 bool starts_number(std::uint8_t k) { return (k >= '0' && k <= '9') || k == '+' || k == '-'; }
@@ -68,6 +91,29 @@ void output_value(Program& p, std::int32_t v) {
   add_output_line(p, line);
 }
 
+void note_output_value(Program& p, std::int32_t v, OwedOutput& owed) {
+  OutputLine line;
+  line.append_number(v);
+  note_line(p, line, owed);
+}
+
+void draw_owed_output(Program& p, OwedOutput& owed) {
+  if (owed.first_line == 0) return;
+  set_colours(p, p.colours.ScreenColours);
+  const OutputScreen& s = p.display.output;
+  if (owed.scrolled) {
+    // What the last scroll drew (every line is 12 characters, so it covers all that earlier
+    // scrolls drew), then the lines stored since.
+    for (int n = 1; n <= 5; ++n) write_line(p, n);
+    write_at(p, kScreenColumn, kFirstRow + 6, std::string(13, ' '));
+    if (s.next_line > 6) write_line(p, 6);
+  } else {
+    for (int n = owed.first_line; n < s.next_line; ++n) write_line(p, n);
+  }
+  restore_colours(p);
+  owed = {};
+}
+
 void output_division_by_zero(Program& p) {
   OutputLine line;
   line.append(kDivisionByZeroLine);
@@ -75,12 +121,8 @@ void output_division_by_zero(Program& p) {
 }
 
 void scroll_output_screen(Program& p) {
-  OutputScreen& s = p.display.output;
-  s.next_line = 6;
-  for (std::size_t n = 1; n <= 5; ++n) s.lines[n] = s.lines[n + 1];
-  s.lines[6].assign(13, ' ');
-  for (int n = 1; n <= 6; ++n)
-    write_at(p, kScreenColumn, kFirstRow + n, s.lines[static_cast<std::size_t>(n)]);
+  shift_lines(p.display.output);
+  for (int n = 1; n <= 6; ++n) write_line(p, n);
 }
 
 bool input_number(Program& p, std::int32_t& cell) {

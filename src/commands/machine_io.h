@@ -13,6 +13,15 @@ namespace breko {
 
 // A new line on the output screen: v in decimal, padded with blanks to 12 characters.
 void output_value(Program& p, std::int32_t v);
+// What UD lines noted without drawing have left to draw on the output screen.
+struct OwedOutput {
+  int first_line = 0;     // the first line stored since the last drawing; 0: nothing owed
+  bool scrolled = false;  // the screen scrolled meanwhile: every line is to be drawn
+};
+// output_value in the output screen's state only; `owed` collects what is left to draw.
+void note_output_value(Program& p, std::int32_t v, OwedOutput& owed);
+// Draws what `owed` collected as output_value would have drawn it, then empties it.
+void draw_owed_output(Program& p, OwedOutput& owed);
 // A new line "DIV. MED 0" on the output screen.
 void output_division_by_zero(Program& p);
 // Drops line 1, moves lines 2..6 up and leaves line 6 blank; next_line becomes 6. Draws in the

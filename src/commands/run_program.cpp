@@ -1,5 +1,8 @@
 #include "commands/run_program.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -97,10 +100,43 @@ bool wait_for_step(Program& p) {
   }
 }
 
-// One run of the machine program; lives as long as run_program.
-class Engine {
+// A set of cell numbers 0..255.
+class CellSet {
  public:
-  explicit Engine(Program& p) : p_(p), title_(p.StepMode ? "STEPRUN" : "RUN") {}
+  void add(int n) {
+    const auto u = static_cast<unsigned>(n);
+    words_[u >> 6] |= std::uint64_t{1} << (u & 63);
+  }
+  template <typename F>
+  void for_each(F f) const {
+    for (std::size_t w = 0; w < words_.size(); ++w)
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        f(static_cast<int>(w * 64) + std::countr_zero(bits));
+  }
+  void clear() { words_ = {}; }
+
+ private:
+  std::array<std::uint64_t, 4> words_{};
+};
+
+// One run of the machine program; lives as long as run_program.
+//
+// The display follows every instruction, but what an instruction changes on the screen is
+// only noted (which cells were written, whether A changed, which marker places the '>' left,
+// UD's lines in the output screen's state)
+// and owed to the console, which has it drawn (draw_owed) as soon as anything looks at the
+// grid: a frame being presented, a wait for a key, any other drawing. The grid is then exactly
+// what drawing after every instruction would have made, cursor and colours included; an
+// instruction that waits (IND) or ends the run with a line (a division by zero) is drawn at
+// once.
+class Engine final : public OwedDrawing {
+ public:
+  Engine(Program& p, RunDrawing drawing)
+      : p_(p), title_(p.StepMode ? "STEPRUN" : "RUN"),
+        every_instruction_(drawing == RunDrawing::kEveryInstruction) {}
+  ~Engine() { p_.console.settle(); }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
   void run() {
     clear_menu_bar(p_);
@@ -131,48 +167,93 @@ class Engine {
   }
 
  private:
-  // One instruction and what it changed on the screen, then the marker beside the next one.
+  // One instruction; what it changed on the screen is owed, unless it draws of its own.
   void step() {
     MachineState& m = p_.machine;
     const StepResult r = execute_step(m);
-    // Once per instruction, jumps included: P has its final value by now. Only the values:
-    // the labels and boxes stand, as nothing covers the panels during a run.
-    draw_register_p_value(p_);
     switch (r.effect) {
+      case Effect::kDivisionByZero:
+      case Effect::kInput:
+        return step_drawn(r);
+      case Effect::kOutput:
+        note_output_value(p_, m.cells[static_cast<std::size_t>(r.operand)], owed_output_);
+        last_ = Last::kOutput;
+        break;
       case Effect::kStop:
         stop_ = true;
+        last_ = Last::kNothing;
         break;
       case Effect::kRegisterA:
-        draw_register_a_value(p_);
+        owed_a_ = true;
+        last_ = Last::kA;
         break;
       case Effect::kCellWritten:
-        refresh_cell(p_, r.operand);
-        break;
-      case Effect::kDivisionByZero:
-        output_division_by_zero(p_);
-        stop_ = true;
-        break;
-      case Effect::kInput:
-        if (input_number(p_, m.cells[static_cast<std::size_t>(r.operand)])) {
-          stop_ = true;
-          interrupted_ = true;
-        }
-        refresh_cell(p_, r.operand);
-        break;
-      case Effect::kOutput:
-        output_value(p_, m.cells[static_cast<std::size_t>(r.operand)]);
+        owed_cells_.add(r.operand);
+        last_ = Last::kCell;
+        last_cell_ = r.operand;
         break;
       case Effect::kJump:
       case Effect::kNothing:
+        last_ = Last::kNothing;
         break;
     }
-    show_marker(p_, previous_marker_, ':');
-    show_marker(p_, m.P, '>');
+    if (previous_marker_ >= 0) left_markers_.add(previous_marker_);
+    last_left_ = previous_marker_;
     previous_marker_ = m.P;
+    p_.console.owe(*this);
+    if (every_instruction_) p_.console.settle();
+  }
+
+  // An instruction that waits or ends the run, drawn as it goes: P once it has its final
+  // value, the effect, then the marker beside the next instruction.
+  void step_drawn(const StepResult& r) {
+    // The instructions before it first: their markers have '>' beside this one.
+    p_.console.settle();
+    std::int32_t& cell = p_.machine.cells[static_cast<std::size_t>(r.operand)];
+    draw_register_p_value(p_);
+    if (r.effect == Effect::kDivisionByZero) {
+      output_division_by_zero(p_);
+      stop_ = true;
+    } else {
+      if (input_number(p_, cell)) {
+        stop_ = true;
+        interrupted_ = true;
+      }
+      refresh_cell(p_, r.operand);
+    }
+    show_marker(p_, previous_marker_, ':');
+    show_marker(p_, p_.machine.P, '>');
+    previous_marker_ = p_.machine.P;
+  }
+
+  // What the owed instructions changed, drawn from the machine as it stands, in the order that
+  // leaves cursor and colours as drawing after each of them would have: each instruction drew
+  // P, then A or its cell, then ':' where '>' stood and '>' beside the next one. What the
+  // earlier instructions drew goes first, then the last instruction's own drawing, which
+  // decides where the cursor is left (none of these places overlap).
+  void draw_owed() override {
+    owed_cells_.for_each([this](int n) {
+      if (last_ != Last::kCell || n != last_cell_) refresh_cell(p_, n);
+    });
+    if (owed_a_ && last_ != Last::kA) draw_register_a_value(p_);
+    if (last_ != Last::kOutput) draw_owed_output(p_, owed_output_);
+    left_markers_.for_each([this](int n) {
+      if (n != last_left_) show_marker(p_, n, ':');
+    });
+    draw_register_p_value(p_);
+    if (last_ == Last::kA) draw_register_a_value(p_);
+    if (last_ == Last::kCell) refresh_cell(p_, last_cell_);
+    if (last_ == Last::kOutput) draw_owed_output(p_, owed_output_);
+    show_marker(p_, last_left_, ':');
+    show_marker(p_, previous_marker_, '>');
+    owed_cells_.clear();
+    left_markers_.clear();
+    owed_a_ = false;
   }
 
   // After STOP, a division by zero or ESC during IND; only ESC leaves it.
   void show_end_message() {
+    p_.console.settle();
     clear_menu_bar(p_);
     show_title(p_, title_);
     clear_help_line(p_);
@@ -209,6 +290,7 @@ class Engine {
 
   // A key arrived while Run was running: space pauses, ESC breaks the run off.
   void take_run_key() {
+    p_.console.settle();
     const WaitKey k = read_wait_key(p_);
     if (take_speed_key(k, show_pause_help)) return;
     if (k.is(key::kSpace)) {
@@ -237,22 +319,36 @@ class Engine {
   }
 
   void finish() {
+    p_.console.settle();
     clear_help_line(p_);
     set_colours(p_, p_.colours.PanelColours);
     show_marker(p_, previous_marker_, ':');
     set_base_colours(p_, p_.colours.BaseColours);
   }
 
+  // What the last owed instruction drew besides P and the markers.
+  enum class Last : std::uint8_t { kNothing, kA, kCell, kOutput };
+
   Program& p_;
   const std::string_view title_;
   RunPacer pacer_{p_};
+  const bool every_instruction_;
   bool stop_ = false;
   bool interrupted_ = false;  // ended by ESC during IND: the end message says "afbrudt"
-  int previous_marker_ = -1;  // the cell beside which '>' stands, -1 for none
+  int previous_marker_ = -1;  // the cell beside which '>' stands (once settled), -1 for none
+  // Owed drawing.
+  CellSet owed_cells_;    // cells written
+  bool owed_a_ = false;   // A changed
+  OwedOutput owed_output_;  // UD lines
+  CellSet left_markers_;  // places '>' stood on and left
+  int last_left_ = -1;    // the place the last owed instruction's '>' left
+  Last last_ = Last::kNothing;
+  int last_cell_ = 0;     // the cell the last owed instruction wrote (Last::kCell)
 };
 
 }  // namespace
 
-void run_program(Program& p) { Engine(p).run(); }
+void run_program(Program& p, RunDrawing drawing) { Engine(p, drawing).run(); }
+void run_program(Program& p) { run_program(p, RunDrawing::kWhenSeen); }
 
 }  // namespace breko

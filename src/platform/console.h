@@ -49,6 +49,19 @@ struct Screen {
 
 class Console;
 
+// Drawing that is owed to the grid: what a caller (Run) would have drawn by now but has only
+// noted. The console has it drawn before anything reads or changes the grid, its cursor or its
+// colours, so that whoever looks (a frontend presenting a frame, a wait for a key, a test)
+// always finds the grid that drawing at once would have made.
+class OwedDrawing {
+ public:
+  // Draws everything owed, through the console as usual.
+  virtual void draw_owed() = 0;
+
+ protected:
+  ~OwedDrawing() = default;
+};
+
 class Frontend {
  public:
   using Clock = std::chrono::steady_clock;
@@ -78,12 +91,21 @@ class Console {
   explicit Console(Frontend& frontend);
 
   void console_window(int x1, int y1, int x2, int y2);
-  WindowCorners console_window_corners() const { return window_; }
+  WindowCorners console_window_corners() const {
+    settle();
+    return window_;
+  }
   void console_clear();
   void console_clear_eol();
   void console_goto(int col, int row);
-  int console_col() const { return screen_.cursor_x - window_.x1 + 2; }
-  int console_row() const { return screen_.cursor_y - window_.y1 + 2; }
+  int console_col() const {
+    settle();
+    return screen_.cursor_x - window_.x1 + 2;
+  }
+  int console_row() const {
+    settle();
+    return screen_.cursor_y - window_.y1 + 2;
+  }
   void console_foreground(int c);
   void console_background(int c);
   void console_write(std::string_view text);
@@ -100,6 +122,15 @@ class Console {
   Frontend::Clock::time_point console_now() const { return frontend_.now(); }
   void console_cursor(bool visible);
   void console_break_check(bool on) { break_check_ = on; }
+
+  // `drawing` owes the grid something from now until the console has it drawn (at the next
+  // settle). One owner at a time: a new one replaces the last, which must be settled already.
+  void owe(OwedDrawing& drawing) { owed_ = &drawing; }
+  // Has whatever is owed drawn now.
+  void settle() const {
+    if (owed_ != nullptr) [[unlikely]]
+      draw_owed();
+  }
 
   // Frontend side.
   void push_key(std::uint8_t code) { keys_.push_back(code); }
@@ -118,10 +149,22 @@ class Console {
   const GlyphBitmap& glyph(std::uint8_t code) const { return screen_.glyphs[code]; }
   void set_glyph(std::uint8_t code, const GlyphBitmap& bitmap);
 
-  const Screen& screen() const { return screen_; }
-  const Cell& cell(int col, int row) const { return screen_.at(col - 1, row - 1); }  // absolute
-  int foreground() const { return fg_; }
-  int background() const { return bg_; }
+  const Screen& screen() const {
+    settle();
+    return screen_;
+  }
+  const Cell& cell(int col, int row) const {  // absolute
+    settle();
+    return screen_.at(col - 1, row - 1);
+  }
+  int foreground() const {
+    settle();
+    return fg_;
+  }
+  int background() const {
+    settle();
+    return bg_;
+  }
   Frontend& frontend() { return frontend_; }
 
  private:
@@ -133,6 +176,7 @@ class Console {
   void put_glyph(char ch);
   void line_feed();
   void check_break();
+  void draw_owed() const;
 
   Frontend& frontend_;
   Screen screen_;
@@ -145,6 +189,9 @@ class Console {
   bool break_check_ = true;
   bool break_pending_ = false;
   std::function<void()> break_handler_;
+  // Drawing owed to the grid. Settling from a reader changes nothing a reader can tell from
+  // drawing at once, hence mutable.
+  mutable OwedDrawing* owed_ = nullptr;
 };
 
 }  // namespace breko

@@ -1,8 +1,9 @@
 // When a real frontend looks at its input and presents a frame while the program runs without
 // waiting. Run polls once per machine instruction, so a poll must cost next to nothing: the
-// clock is read every kPollsPerClockRead-th poll (a few dozen instructions take well under a
-// millisecond), the input is looked at most every kLookInterval, and a frame is due every
-// kFrameInterval (about 60 a second).
+// clock is read every kPollsPerClockRead-th poll (a clock read costs as much as dozens of
+// instructions of a run, and a few hundred instructions take well under a millisecond), the
+// input is looked at most every kLookInterval, and a frame is due every kFrameInterval (about
+// 60 a second).
 #pragma once
 
 #include <chrono>
@@ -14,7 +15,7 @@ class FramePacer {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::microseconds kLookInterval{1000};
   static constexpr std::chrono::microseconds kFrameInterval{16667};
-  static constexpr unsigned kPollsPerClockRead = 32;
+  static constexpr unsigned kPollsPerClockRead = 256;
 
   struct Due {
     bool look = false;     // look at the input now

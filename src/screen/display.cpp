@@ -107,15 +107,23 @@ void draw_box(Program& p, int x, int y, int w, int h) {
   bar("└"_cp, "┘"_cp, y + h);
 }
 
-void write_binary16(Program& p, std::int32_t v) {
+namespace {
+
+// The low `nibbles` nibbles of v, highest first, in the compact glyphs: one write.
+void write_nibbles(Program& p, std::int32_t v, int nibbles) {
   const auto& g = p.display.NibbleGlyphs;
-  for (const int shift : {12, 8, 4, 0}) p.console.console_write(g[static_cast<std::size_t>((v >> shift) & 15)]);
+  std::array<char, 12> codes{};
+  std::size_t n = 0;
+  for (int shift = 4 * (nibbles - 1); shift >= 0; shift -= 4)
+    for (const char c : g[static_cast<std::size_t>((v >> shift) & 15)])
+      if (n < codes.size()) codes[n++] = c;
+  p.console.console_write({codes.data(), n});
 }
 
-void write_binary8(Program& p, std::int32_t v) {
-  const auto& g = p.display.NibbleGlyphs;
-  for (const int shift : {4, 0}) p.console.console_write(g[static_cast<std::size_t>((v >> shift) & 15)]);
-}
+}  // namespace
+
+void write_binary16(Program& p, std::int32_t v) { write_nibbles(p, v, 4); }
+void write_binary8(Program& p, std::int32_t v) { write_nibbles(p, v, 2); }
 
 void draw_memory_row(Program& p, int r, MemoryRowParts parts) {
   Console& c = p.console;

@@ -37,6 +37,7 @@ void MemoryFrontend::deliver(Console& console) {
 
 void MemoryFrontend::poll(Console& console) {
   ++total_polls_;
+  if (on_poll) on_poll(console);
   ++polls_since_delivery_;
   if (script_.empty()) {
     if (++idle_polls_ > kPollLimit) throw KeysExhausted("the program polled for keys forever");

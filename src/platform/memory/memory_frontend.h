@@ -97,8 +97,9 @@ class MemoryFrontend : public Frontend {
   void add(AfterTime a) { pending_time_ = a.time; }
 
   // Called with the screen as it stands each time the program waits for a key, with a time
-  // limit or without.
+  // limit or without, and at each poll (during Run: after each instruction).
   std::function<void(const Console&)> on_wait;
+  std::function<void(const Console&)> on_poll;
 
   int bells() const { return bells_; }
   void reset_bells() { bells_ = 0; }

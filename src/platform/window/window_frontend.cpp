@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,19 @@ bool drawn_by_cpu_gl() {
   for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
     if (n.find(cpu) != std::string_view::npos) return true;
   return false;
+}
+
+// Whether a GPU could draw for this process at all: direct rendering needs a device node of the
+// kernel's graphics drivers. Without one, GL would be drawn by the CPU, and merely probing for
+// it leaves that driver loaded for the life of the process (some 50 MB resident and a thread
+// per processor core), so the probe is skipped.
+bool gpu_device_present() {
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("render") ||
+        entry.path().filename().string().starts_with("card"))
+      return true;
+  return std::filesystem::exists("/dev/nvidiactl", ec);
 }
 
 // While it lives, what libraries print to the standard error goes nowhere: probing for a display
@@ -158,7 +172,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   f->open_ = true;  // from here on the destructor undoes SDL_Init
   // No vsync: Run must not wait for the screen; frames are paced here.
   const QuietStderr quiet;  // GL drivers report what they could not load
-  const bool accelerated = f->create_window(SDL_RENDERER_ACCELERATED, error);
+  const bool accelerated =
+      gpu_device_present() && f->create_window(SDL_RENDERER_ACCELERATED, error);
   if (!accelerated || drawn_by_cpu_gl()) {
     // Then SDL's own renderer, straight onto the window system's framebuffer: without a GPU
     // it costs a tenth of what a CPU-drawn GL frame does.

@@ -12,7 +12,9 @@ command -v openbox >/dev/null || skip "openbox is not installed"
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+# The client list is set once the window manager has finished starting: a window mapped
+# before then may never be managed (or shown).
+until xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "_NET_CLIENT_LIST(WINDOW)"; do
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
   sleep 0.05
 done

@@ -202,7 +202,9 @@ void dispatch(Program& p) {
 void exit_program(Program& p) {
   clear_menu_bar(p);
   show_title(p, "AFSLUT");
-  open_message_box(p, "", "Ønsker du at afslutte"_cp, "BREKO? (j/n)", "", false);
+  // The question stays as it is; its box's bottom line says when the answer j would lose text.
+  open_message_box(p, "", "Ønsker du at afslutte"_cp, "BREKO? (j/n)",
+                   text_unsaved(p) ? " Teksten er ikke gemt " : "", false);
   if (!ask_yes_no(p)) {
     close_message_box(p);
     return;

@@ -155,7 +155,8 @@ void ordinary_key(Program& p, std::uint8_t k) {
       break;
     case key::kCtrlK: delete_all(p); break;
     case key::kEsc: break;
-    // Every other code is a character of the line: control codes and 128..255 included.
+    // Every other code is a character of the line, control codes and 128..255 included, but
+    // for those a source file cannot hold inside a line: type_character refuses them.
     default: typed(p, static_cast<char>(k)); break;
   }
 }

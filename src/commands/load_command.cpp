@@ -102,6 +102,28 @@ void reopen_dialog(Program& p) {
   show_exit_help(p, kLoadCommand);
 }
 
+// From a message box over the dialog back to its field; a name chosen from the list leaves the
+// list box to clear as well.
+void back_to_field(Program& p, bool listed) {
+  close_message_box(p);
+  if (listed) {
+    close_list_dialog(p);
+    open_dialog_again(p);
+  }
+  show_exit_help(p, kLoadCommand);
+}
+
+// Before a file takes the place of a text that no file holds, the pupil says so: j goes on;
+// n or ESC keep the text (the box stays open for back_to_field to close).
+bool may_replace_text(Program& p) {
+  if (!text_unsaved(p)) return true;
+  clear_help_line(p);
+  open_message_box(p, "", "Teksten er ikke gemt.", "Hent alligevel? (j/n)", "", false);
+  if (!ask_yes_no(p, true)) return false;
+  close_message_box(p);
+  return true;
+}
+
 void report_read_problem(Program& p, ReadProblem problem) {
   const auto [text2, text3] = read_problem_text(problem);
   clear_help_line(p);
@@ -137,6 +159,7 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
     return false;
   }
   p.CurrentFileName = remembered_file_name(path);
+  p.SavedText = p.text;
   clear_status(p);
   if (read.too_long) report_read_problem(p, ReadProblem::kTooLong);
   if (read.long_lines) report_read_problem(p, ReadProblem::kLongLines);
@@ -165,6 +188,11 @@ void load_command(Program& p) {
     Attempt a = try_name(p, list);
     full_screen_window(p);
     if (a.kind == Attempt::kOpened) {
+      if (!may_replace_text(p)) {
+        a.file->close();
+        back_to_field(p, a.listed);
+        continue;
+      }
       loaded = read_opened_file(p, *a.file, a.path);
       break;
     }
@@ -191,13 +219,7 @@ void load_command(Program& p) {
     } else {
       clear_help_line(p);
       show_error_box(p, open_error_text(a.error), " Tryk på ESC "_cp, "");
-      close_message_box(p);
-      // A name chosen from the list leaves the list box to clear as well.
-      if (a.listed) {
-        close_list_dialog(p);
-        open_dialog_again(p);
-      }
-      show_exit_help(p, kLoadCommand);
+      back_to_field(p, a.listed);
     }
   }
   close_input_dialog(p);

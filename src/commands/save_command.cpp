@@ -51,16 +51,19 @@ void save_command(Program& p) {
   show_title(p, "SAVE");
   show_help_line(p, kSaveHelp);
   open_input_dialog(p, "Save filnavn:");
+  // The name is edited aside: CurrentFileName names the file the text was last saved to or
+  // loaded from, so it changes only when a save succeeds.
+  std::string name = p.CurrentFileName;
   for (;;) {
     bool cancelled = false;
     set_colours(p, p.colours.DialogColours);
-    edit_line(p, 6, 6, p.CurrentFileName, cancelled, 34);
-    upper_case_letters(p.CurrentFileName);
+    edit_line(p, 6, 6, name, cancelled, 34);
+    upper_case_letters(name);
     hide_cursor(p);
     restore_colours(p);
-    if (cancelled || p.CurrentFileName.empty()) break;
+    if (cancelled || name.empty()) break;
 
-    const std::string full = p.CurrentFileName + default_extension(p.CurrentFileName);
+    const std::string full = name + default_extension(name);
     clear_help_line(p);
     if (entry_exists(p, full) && !may_overwrite(p)) continue;
 
@@ -69,7 +72,6 @@ void save_command(Program& p) {
       report_save_error(p, "Fejl ved skrivning på fil"_cp);
       continue;
     }
-    p.CurrentFileName = remembered_file_name(full);
     set_base_colours(p, p.colours.BaseColours);
     p.console.console_goto(1, 4);
     p.console.console_clear_eol();
@@ -77,6 +79,10 @@ void save_command(Program& p) {
     const bool written = write_source_text(*file, p.text, p.text_form);
     // A close can report a write the host held back: the file is no better than a failed line.
     const bool closed = file->close() == kDosOk;
+    if (written && closed) {
+      p.CurrentFileName = remembered_file_name(full);
+      p.SavedText = p.text;
+    }
     clear_status(p);
     if (!written || !closed) report_save_error(p, "Fejl under skrivning på fil "_cp);
     break;

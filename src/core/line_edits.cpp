@@ -34,7 +34,7 @@ EditResult type_character(SourceText& text, EditorView& view, char k) {
   // In insert mode the blank at position 22 is what makes room; a line full to there takes
   // nothing, wherever the cursor is.
   const bool fits = view.cursor_col < kLineWidth && (!view.insert_mode || s.back() == ' ');
-  if (!fits) return {Redraw::kCursorRow, true};
+  if (!fits || !fits_in_source_line(k)) return {Redraw::kCursorRow, true};
   if (view.insert_mode)
     s.insert(col, 1, k);
   else

@@ -23,7 +23,12 @@ struct EditResult {
 // The line the cursor stands on.
 constexpr int cursor_line(const EditorView& v) { return v.first_line + v.cursor_row; }
 
-// A typed key code as a character: inserted or written over as the view's mode says.
+// Whether a source file can hold `k` inside a line: a CR or LF would end the line there when
+// the file is read again, and a Ctrl-Z the whole file.
+constexpr bool fits_in_source_line(char k) { return k != '\r' && k != '\n' && k != '\x1A'; }
+
+// A typed key code as a character: inserted or written over as the view's mode says. Refused
+// (nothing changes) when it does not fit, at the end of the line or in the file format.
 EditResult type_character(SourceText& text, EditorView& view, char k);
 
 // Del: removes the character under the cursor; after the end of the text it joins the next line

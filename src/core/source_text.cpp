@@ -54,4 +54,17 @@ void clear_text(SourceText& text, EditorView& view) {
   view = EditorView{};
 }
 
+bool same_lines(const SourceText& a, const SourceText& b) {
+  if (a.last_line() != b.last_line()) return false;
+  for (int i = 0; i <= a.last_line(); ++i)
+    if (a.line_text(i) != b.line_text(i)) return false;
+  return true;
+}
+
+bool is_blank_text(const SourceText& text) {
+  for (int i = 0; i <= text.last_line(); ++i)
+    if (text.text_end(i) != 0) return false;
+  return true;
+}
+
 }  // namespace breko

@@ -64,4 +64,9 @@ struct EditorView {
 // Empties the text (one blank line, order[i] = i) and resets the view to its start.
 void clear_text(SourceText& text, EditorView& view);
 
+// The same lines in the same order, wherever the slots hold them (operator== compares slots).
+bool same_lines(const SourceText& a, const SourceText& b);
+// No line holds anything but blanks: nothing a pupil wrote is in it.
+bool is_blank_text(const SourceText& text);
+
 }  // namespace breko

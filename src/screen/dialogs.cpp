@@ -266,9 +266,10 @@ void edit_line(Program& p, int column, int row, std::string& text, bool& cancell
         text.clear();
         pos = 1;
       }
-      if (pos < kTypingLimit) {
+      // A text of 80 characters (or a longer one it was given) takes no more: an insertion
+      // never pushes a character off its end, so Enter acts on the whole text it shows.
+      if (pos < kTypingLimit && text.size() < kMaxLineText) {
         text.insert(static_cast<std::size_t>(pos - 1), 1, static_cast<char>(k));
-        if (text.size() > kMaxLineText) text.resize(kMaxLineText);
         ++pos;
         field.write_text(text, pos, 0);
       } else {

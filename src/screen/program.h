@@ -127,11 +127,20 @@ struct Program {
   EditorView view;
   // How the file the text was loaded from held it, for Save to write it back the same way.
   SourceForm text_form;
+  // The text as it was last saved or loaded (the empty text at start), to tell whether the
+  // text in the editor would be lost.
+  SourceText SavedText;
 
   // Files.
   DialogFrames frames;
   std::string CurrentFileName;
   std::string LoadName;
 };
+
+// The text holds something the pupil wrote that no file holds: it is not blank and differs from
+// the text last saved or loaded. (Typing a character and taking it away again is no change.)
+inline bool text_unsaved(const Program& p) {
+  return !is_blank_text(p.text) && !same_lines(p.text, p.SavedText);
+}
 
 }  // namespace breko

@@ -74,14 +74,14 @@ void wait_escape(Program& p) {
   }
 }
 
-bool ask_yes_no(Program& p) {
+bool ask_yes_no(Program& p, bool escape_is_no) {
   for (;;) {
     p.LastKey = p.console.console_read_key();
     if (p.LastKey == 0) {
       p.console.console_read_key();
       p.LastKey = key::kSpace;
     }
-    if (is_answer(p.LastKey)) break;
+    if (is_answer(p.LastKey) || (escape_is_no && p.LastKey == key::kEsc)) break;
     beep(p);
   }
   return p.LastKey == 'J' || p.LastKey == 'Y' || p.LastKey == 'j' || p.LastKey == 'y';

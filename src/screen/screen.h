@@ -27,7 +27,8 @@ void show_cursor(Program& p);
 // Waits. Keys are read straight from the console (no TAB handling).
 void wait_any_key(Program& p);
 void wait_escape(Program& p);
-bool ask_yes_no(Program& p);
+// J, Y, j, y are yes; N, n are no, and so is ESC when `escape_is_no`; other keys beep.
+bool ask_yes_no(Program& p, bool escape_is_no = false);
 
 // Lines.
 void draw_mode_indicator(Program& p);

@@ -85,6 +85,12 @@ TEST_F(EditorTest, KeysOnTheTextTheViewAndTheScreen) {
        {code('X')}, {kFull}, at(0, 0, 0), {{6, kFull}}, 1},
       {"TAB and codes above 127 are characters", {"HENT"}, at(0, 0, 0), {Tab, code(200)},
        {"\t\xC8HENT"}, at(0, 0, 2), {{6, "○╚HENT"}}},
+      // A source file cannot hold them inside a line: saved and loaded again, the line would
+      // come back split (LF) or the text cut there (Ctrl-Z).
+      {"Ctrl-J and Ctrl-Z beep and stay out of the line", {"HENT X"}, at(0, 0, 4),
+       {code(10), code(26), code('Y')}, {"HENTY X"}, at(0, 0, 5), {{6, "HENTY X"}}, 2},
+      {"Ctrl-J and Ctrl-Z beep in overwrite mode too", {"HENT X"}, at(0, 0, 5, false),
+       {code(26), code(10)}, {"HENT X"}, at(0, 0, 5, false), {{6, "HENT X"}}, 2},
       {"Ins switches to overwrite", {"HENT X"}, at(0, 0, 5), {Ins, code('Y')}, {"HENT Y"},
        at(0, 0, 6, false), {{6, "HENT Y"}, {23, status(1, false)}}},
       {"End on a blank line goes to column 0", {""}, at(0, 0, 5), {End}, {""}, at(0, 0, 0), {}},

@@ -84,6 +84,7 @@ void FileCommandTest::fill_text(int lines) {
     if (i > 0) p.text.insert_line(i);
     p.text.set_line_text(i, "HENT " + std::to_string(i));
   }
+  p.SavedText = p.text;  // as if loaded: replacing it asks nothing
 }
 
 }  // namespace breko::testing

@@ -48,7 +48,7 @@ class FileCommandTest : public ::testing::Test {
   std::vector<std::string> messages() const;
   // The CP865 text of `relative` below the tree as an absolute DOS path.
   std::string dos(const std::string& relative = {}) const;
-  // Fills the source text with `lines` recognisable lines.
+  // Fills the source text with `lines` recognisable lines, a text a file holds.
   void fill_text(int lines);
   // Draws the whole main screen with the editor lines, as the FILE menu shows it.
   void redraw_screen();

@@ -55,6 +55,7 @@ class Load : public FileCommandTest {
 TEST_F(Load, ATypedNameOpensThatFileAndReturnsToTheMainMenu) {
   tree.put("PROG.BRK", "START: HENT X\r\nSTOP\r\n");
   p.text.set_line_text(0, "SOMETHING ELSE");
+  p.SavedText = p.text;
   run(load_command, "prog", Enter);
   EXPECT_EQ(p.text.last_line(), 1);
   EXPECT_EQ(p.text.line_text(0), padded("START: HENT X"));
@@ -284,8 +285,9 @@ TEST_F(Load, AReadErrorKeepsTheEditorsTextAndTheOldName) {
   p.text.set_line_text(0, "MIT PROGRAM");
   const SourceText before = p.text;
   files.fail(Op::kRead, 4, kDosReadFault);
-  run(load_command, "prog", Enter, Esc);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Fejl under læsning | af fil"});
+  run(load_command, "prog", Enter, "j", Esc);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Teksten er ikke gemt. | Hent alligevel? (j/n)",
+                                                  "Fejl under læsning | af fil"}));
   EXPECT_EQ(p.text, before) << "a half-read file does not replace the program";
   EXPECT_EQ(p.CurrentFileName, "OLD.BRK");
   EXPECT_EQ(p.CurrentMenu, kFileMenu);
@@ -325,6 +327,61 @@ TEST_F(Load, TheDialogAskingAgainLeavesTheEditorsFirstColumnsDrawn) {
     EXPECT_EQ(frontend.keys_left(), 0u);
     EXPECT_EQ(beside_dialog, "HE") << "the start of \"HENT 0\" at the last wait in the dialog";
   }
+}
+
+const std::string kUnsaved = "Teksten er ikke gemt. | Hent alligevel? (j/n)";
+
+// A text no file holds is replaced only after the pupil says so; n or ESC go back to the field
+// with the text untouched, whether the name was typed or chosen from the list.
+TEST_F(Load, AskBeforeATextNoFileHoldsIsReplaced) {
+  tree.put("PROG.BRK", "STOP\r\n");
+  p.text.set_line_text(1, "MIT PROGRAM");
+  const SourceText mine = p.text;
+  redraw_screen();
+  const std::string screen_before = region_text(console, 1, 5, 80, 22);
+  const auto expect_back_in_the_field = [&](const char* field) {
+    EXPECT_EQ(frontend.keys_left(), 0u);
+    ASSERT_EQ(messages(), std::vector<std::string>{kUnsaved});
+    EXPECT_EQ(box_waits().front().box_corner.attr, 0x70) << "DialogColours";
+    EXPECT_TRUE(same_lines(p.text, mine));
+    EXPECT_EQ(p.CurrentFileName, "");
+    EXPECT_EQ(p.CurrentMenu, kFileMenu);
+    EXPECT_FALSE(waits.back().message_box());
+    EXPECT_EQ(waits.back().field.substr(0, 5), field) << "offered again";
+    EXPECT_EQ(region_text(console, 1, 5, 80, 22), screen_before) << "every box closed";
+    waits.clear();
+  };
+  run(load_command, "prog", Enter, "x", Down, "n", Esc);
+  expect_back_in_the_field("PROG ");
+  EXPECT_EQ(frontend.bells(), 3) << "the box's own bell, then x and Down";
+  run(load_command, "prog", Enter, Esc, Esc);
+  expect_back_in_the_field("PROG ");
+  run(load_command, Enter, Enter, "N", Esc);  // PROG.BRK chosen from the list
+  expect_back_in_the_field("*.BRK");
+
+  waits.clear();
+  run(load_command, "prog", Enter, "j");
+  EXPECT_EQ(messages(), std::vector<std::string>{kUnsaved});
+  EXPECT_EQ(p.text.line_text(0), padded("STOP"));
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+  // What was loaded is what a file holds: the next Load asks nothing.
+  waits.clear();
+  run(load_command, "prog", Enter);
+  EXPECT_TRUE(messages().empty());
+}
+
+// No question where nothing would be lost: a text as it was loaded (a character typed and
+// taken away again is no change), or a blank one.
+TEST_F(Load, NoQuestionForATextAFileHoldsOrABlankOne) {
+  tree.put("PROG.BRK", "STOP\r\n");
+  p.text.set_line_text(0, "CHANGED");
+  p.text.set_line_text(0, "HENT 0");
+  run(load_command, "prog", Enter);
+  EXPECT_TRUE(messages().empty());
+  clear_text(p.text, p.view);
+  p.text.insert_line(0);
+  run(load_command, "prog", Enter);
+  EXPECT_TRUE(messages().empty()) << "two blank lines hold nothing";
 }
 
 TEST_F(Load, FromTheMenuBarLoadLeavesTheFileMenu) {

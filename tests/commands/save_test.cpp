@@ -84,11 +84,11 @@ TEST_F(Save, AnExistingFileIsOverwrittenOnlyAfterYes) {
   ASSERT_EQ(messages(), std::vector<std::string>{kExists});
   EXPECT_EQ(box_waits().front().box_corner.attr, 0x70) << "DialogColours";
   EXPECT_EQ(waits.back().field.substr(0, 4), "PROG") << "the name is asked again";
-  EXPECT_EQ(p.CurrentFileName, "PROG");
+  EXPECT_EQ(p.CurrentFileName, "") << "nothing was saved";
 
   waits.clear();
   frontend.reset_bells();
-  run(save_command, Enter, "x", Down, "J");
+  run(save_command, "prog", Enter, "x", Down, "J");
   EXPECT_EQ(tree.bytes_of("PROG.BRK"), crlf_lines(2));
   EXPECT_EQ(messages(), std::vector<std::string>{kExists});
   EXPECT_EQ(frontend.bells(), 3) << "the box's own bell, then x and Down";
@@ -135,7 +135,7 @@ TEST_F(Save, AWriteFailingHalfwayLeavesTheOldFile) {
   EXPECT_EQ(box_waits().back().box_corner.attr, 0x74);
   EXPECT_EQ(files.calls(Op::kWrite), 5) << "the lines after the failed one are still written";
   EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
-  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+  EXPECT_EQ(p.CurrentFileName, "") << "the name of a failed save is not remembered";
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), {}), 1) << "no temporary left";
 }
 
@@ -150,12 +150,29 @@ TEST_F(Save, AFailedCloseIsAFailedSave) {
 TEST_F(Save, EscAndAnEmptyNameWriteNothing) {
   p.CurrentFileName = "prog.brk";
   run(save_command, "x", Esc);
-  EXPECT_EQ(p.CurrentFileName, "PROG.BRK") << "given back as it was, upper-cased";
+  EXPECT_EQ(p.CurrentFileName, "prog.brk") << "the name of the file last saved or loaded";
   run(save_command, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
       Backspace, Enter);
-  EXPECT_EQ(p.CurrentFileName, "");
+  EXPECT_EQ(p.CurrentFileName, "prog.brk");
   EXPECT_TRUE(fs::is_empty(tree.path()));
   EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
+}
+
+// A save that fails leaves the name the text last had: the status line, the next Save and the
+// listing's header go on naming the file that holds the text.
+TEST_F(Save, AFailedSaveKeepsTheCurrentFileName) {
+  p.CurrentFileName = "OLD.BRK";
+  run(save_command, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
+      "nope\\x", Enter, Esc, Esc);
+  ASSERT_EQ(messages(), std::vector<std::string>{kCannotCreate});
+  EXPECT_EQ(waits.back().field.substr(0, 6), "NOPE\\X") << "the failed name, to correct";
+  EXPECT_EQ(p.CurrentFileName, "OLD.BRK");
+  p.CurrentMenu = kFileMenu;
+  clear_status(p);
+  EXPECT_EQ(row_text(console, 4).substr(0, 9), "C:OLD.BRK");
+  waits.clear();
+  run(save_command, Esc);
+  EXPECT_EQ(waits.front().field.substr(0, 7), "OLD.BRK") << "the next Save offers the old name";
 }
 
 TEST_F(Save, TheScreenUnderTheDialogComesBack) {

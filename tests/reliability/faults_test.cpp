@@ -142,7 +142,7 @@ TEST_F(Faults, ADiskFailingWhileASaveWritesLeavesTheOldFile) {
 TEST_F(Faults, ADiskFailingWhileLoadReadsKeepsTheEditorsText) {
   files.fail(Op::kRead, 3, kDosReadFault);
   const auto before = disk();
-  type("F", "L", "PROG", Enter, Esc);
+  type("F", "L", "PROG", Enter, "j", Esc);  // j: load over the unsaved text
   expect_error_box("Fejl under læsning | af fil");
   EXPECT_EQ(disk(), before);
   EXPECT_EQ(p.text, text_before) << "the editor's text was lost";
@@ -179,8 +179,8 @@ TEST_F(Faults, AReadOnlyDirectoryTakesNoFileAndLeavesTheOldOne) {
   expect_error_box("Fejl ved skrivning på fil");
   EXPECT_EQ(disk(), before);
   EXPECT_EQ(p.text, text_before);
-  // Reading still works there.
-  type("L", "PROG", Enter);
+  // Reading still works there (j: over the editor's unsaved text).
+  type("L", "PROG", Enter, "j");
   expect_program_going_on(kProgOnDisk);
 }
 

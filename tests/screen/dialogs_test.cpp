@@ -168,11 +168,26 @@ TEST_F(EditLine, TypingStopsAtPositionFiftyAndTheTextAtEighty) {
   frontend.reset_bells();
   for (int i = 0; i < 40; ++i) frontend.script(Left);
   frontend.script("XY", Enter);
-  const std::string result = edit(std::string(79, 'b') + "c");
-  EXPECT_EQ(result.size(), 80u);
-  EXPECT_EQ(result.substr(39, 4), "bXYb");
-  EXPECT_EQ(result.back(), 'b') << "an insertion into 80 characters loses the last one";
+  EXPECT_EQ(edit(std::string(77, 'b') + "c"), std::string(38, 'b') + "XY" + std::string(39, 'b') + "c");
   EXPECT_EQ(frontend.bells(), 0);
+}
+
+// A text of 80 characters or more (a deep directory, a long host name) is never cut: a key
+// that would push a character off its end beeps, and the field shows only what the text holds.
+TEST_F(EditLine, ALongTextIsKeptWholeAndTheFieldShowsOnlyIt) {
+  std::string digits;
+  for (int i = 0; i < 11; ++i) digits += "0123456789";
+  for (const std::size_t length : {80u, 104u}) {
+    const std::string before = digits.substr(0, length);
+    SCOPED_TRACE(length);
+    frontend.reset_bells();
+    for (int i = 0; i < 60; ++i) frontend.script(Left);
+    frontend.script("X", Enter);
+    EXPECT_EQ(edit(before), before);
+    EXPECT_EQ(frontend.bells(), 1);
+    // The cursor went left past the field's first cell, which now shows its character.
+    EXPECT_EQ(row_text(console, 6, 6, 39), before.substr(length - 60, 34));
+  }
 }
 
 TEST_F(EditLine, KeysItDoesNotTakeBeep) {

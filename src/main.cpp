@@ -26,6 +26,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/optional_parts.h"
+#include "platform/recovery_file.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "platform/window/vga_font.h"
 
@@ -104,7 +105,10 @@ void print_help() {
   // The print system is loaded only once Print is first used.
   const std::unique_ptr<breko::Printer> printer = breko::host_printer();
   host.on_release_printer = [&printer] { printer->finish(); };
-  breko::run_breko(console, host, files, *printer);
+  // After the frontend's own handlers: the signals write the recovery file, then reach them.
+  breko::HostRecoveryStore recovery;
+  breko::install_recovery_signal_handlers();
+  breko::run_breko(console, host, files, *printer, recovery);
 }
 
 [[noreturn]] void run_on_terminal() {
@@ -125,6 +129,7 @@ void print_help() {
 [[noreturn]] void run_on_window(std::unique_ptr<breko::ClosableFrontend> frontend) {
   breko::Console console(*frontend);
   breko::install_vga_font(console);
+  frontend->set_on_display_lost(breko::write_recovery_file_now);
   run_on(console, frontend->display_kind(), [&] { frontend->close(); });
 }
 

@@ -33,5 +33,6 @@ int main() {
     take_kept = false;
   };
   frontend.unsaved = [&] { return program != nullptr && !(program->text == kept); };
-  breko::run_breko(console, host, files, printer, [&program](const breko::Program& p) { program = &p; });
+  breko::run_breko(console, host, files, printer, breko::no_recovery(),
+                   [&program](const breko::Program& p) { program = &p; });
 }

@@ -5,8 +5,8 @@
 namespace breko {
 
 void run_breko(Console& console, Host& host, FileSystem& files, Printer& printer,
-               const std::function<void(const Program&)>& started) {
-  Program p(console, host, files, printer);
+               RecoveryStore& recovery, const std::function<void(const Program&)>& started) {
+  Program p(console, host, files, printer, recovery);
   if (started) started(p);
   start_up(p);
   main_loop(p);

@@ -33,6 +33,7 @@ void start_up(Program& p) {
   clear_text(p.text, p.view);
   build_dialog_frames(p);
   draw_main_screen(p);
+  offer_recovered_text(p);
 }
 
 void draw_main_screen(Program& p) {
@@ -197,6 +198,7 @@ void dispatch(Program& p) {
     default:
       break;
   }
+  keep_for_recovery(p);
 }
 
 void exit_program(Program& p) {

@@ -182,6 +182,7 @@ void run_editor(Program& p) {
       ordinary_key(p, p.LastKey);
     }
     draw_editor_status(p);
+    keep_for_recovery(p);
   } while (p.LastKey != key::kEsc);
   if (p.EditorHelpShown) toggle_editor_help(p);
   hide_cursor(p);

@@ -245,6 +245,14 @@ class HostTextReader : public TextReader {
   LineEnd end_ = LineEnd::kNone;
 };
 
+bool flush_file(int fd) {
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
 // Writes a new version of a file beside it and puts it in the file's place only once it is
 // complete: the lines go to a temporary file in the target's directory, and a close that
 // follows nothing but successful writes flushes it to the disk and renames it over the target.
@@ -283,7 +291,7 @@ class ReplacingTextWriter : public TextWriter {
 
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
-    bool complete = !failed_ && flush(fd_);
+    bool complete = !failed_ && flush_file(fd_);
     // The descriptor is gone after close whatever it reports; an error there may be a write
     // the host had held back.
     complete = ::close(std::exchange(fd_, -1)) == 0 && complete;
@@ -296,25 +304,60 @@ class ReplacingTextWriter : public TextWriter {
   }
 
  private:
-  static bool flush(int fd) {
-    int result;
-    do {
-      result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-  }
   // Makes the rename itself last. The new content is already on the disk and in place, so a
   // failure here changes nothing the caller could act on.
   static void flush_directory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    flush(fd);
+    flush_file(fd);
     ::close(fd);
   }
 
   int fd_;
   fs::path temporary_, target_;
   bool failed_ = false;
+};
+
+// Writes a new version over the file itself, for a file the user may write in a directory where
+// no temporary can be made. The lines are kept until the close, which truncates the file,
+// writes them, flushes and closes it: until then the old content stays, and a failed line or a
+// writer dropped unclosed leaves it untouched. Only a failure during that close can leave the
+// file part-written, and the close then says so.
+class InPlaceTextWriter : public TextWriter {
+ public:
+  explicit InPlaceTextWriter(int fd) : fd_(fd) {}
+  ~InPlaceTextWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  InPlaceTextWriter(const InPlaceTextWriter&) = delete;
+  InPlaceTextWriter& operator=(const InPlaceTextWriter&) = delete;
+
+  int write_line(std::string_view text) override {
+    if (fd_ < 0) return kDosInvalidHandle;
+    data_ += text;
+    data_ += "\r\n";
+    return kDosOk;
+  }
+
+  int close() override {
+    if (fd_ < 0) return kDosInvalidHandle;
+    const int fd = std::exchange(fd_, -1);
+    bool complete = ::ftruncate(fd, 0) == 0;
+    std::string_view rest = data_;
+    while (complete && !rest.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) complete = false;
+      else rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    complete = complete && flush_file(fd);
+    complete = ::close(fd) == 0 && complete;
+    return complete ? kDosOk : kDosWriteFault;
+  }
+
+ private:
+  int fd_;
+  std::string data_;
 };
 
 // Creates a temporary file in `directory`, hidden and with an extension no source-file mask
@@ -355,6 +398,25 @@ int open_regular(const fs::path& path, int flags, int& fd) {
     ::close(fd);
     fd = -1;
     return kDosAccessDenied;
+  }
+  return kDosOk;
+}
+
+// Follows the link `target` (whose lstat is `info`) to what it finally names. A link to a file
+// not made yet names the file to make there: `exists` becomes false.
+int follow_links(fs::path& target, struct stat& info, bool& exists) {
+  constexpr int kMostLinks = 40;  // as the host's own limit on a chain of links
+  for (int hops = 0; S_ISLNK(info.st_mode); ++hops) {
+    if (hops == kMostLinks) return kDosPathNotFound;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return kDosAccessDenied;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+    if (::lstat(target.c_str(), &info) != 0) {
+      if (errno != ENOENT) return dos_error(errno, kDosAccessDenied);
+      exists = false;
+      return kDosOk;
+    }
   }
   return kDosOk;
 }
@@ -463,14 +525,11 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
   fs::path target = host_path(located.directory) / host_name;
 
   struct stat old {};
-  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  bool exists = ::lstat(target.c_str(), &old) == 0;
+  // A link is kept: the file it leads to is the one replaced, or made.
+  if (exists)
+    if (const int link_error = follow_links(target, old, exists)) return link_error;
   if (exists) {
-    // A link is kept: the file it leads to is the one replaced.
-    if (S_ISLNK(old.st_mode)) {
-      std::error_code ec;
-      target = fs::canonical(target, ec);
-      if (ec || ::stat(target.c_str(), &old) != 0) return kDosAccessDenied;
-    }
     if (!S_ISREG(old.st_mode)) return kDosAccessDenied;
     // A file the user may not write stays as it is, although its directory would let a
     // rename replace it.
@@ -478,8 +537,15 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
   }
   fs::path temporary;
   int fd = -1;
-  if (const int create_error = create_temporary(target.parent_path(), temporary, fd))
-    return create_error;
+  if (const int create_error = create_temporary(target.parent_path(), temporary, fd)) {
+    // A directory that takes no new file can still hold a file the user may write: that one
+    // is written in place.
+    if (!exists || create_error != kDosAccessDenied) return create_error;
+    int in_place = -1;
+    if (const int open_error = open_regular(target, O_WRONLY, in_place)) return open_error;
+    writer = std::make_unique<InPlaceTextWriter>(in_place);
+    return kDosOk;
+  }
   if (exists) {
     // The new version keeps the old one's permissions, and its owner and group where the host
     // allows that. A change of owner clears the set-id bits, so the mode comes after it.

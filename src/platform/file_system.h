@@ -77,7 +77,8 @@ class TextReader {
 // result tells whether the line reached the file. What the file held before is replaced only
 // by a close that succeeds after every line did; until then, and for good when a line or the
 // close fails or the writer is dropped unclosed, the old content (or the absence of a file)
-// stays as it was.
+// stays as it was. (One exception: a file written in place, see HostFileSystem, may be left
+// part-written by a close that fails.)
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
@@ -119,7 +120,10 @@ class FileSystem {
 // (dos::is_plain_name) are left out of listings. Only regular files are opened or created. A
 // new version is written to a temporary file in the same directory and renamed over the old
 // one, which keeps its permissions; a read-only file is not replaced, and a link stays a link
-// to the replaced file.
+// to the replaced file (or to the file made where it points, when there was none yet). Where
+// the directory takes no temporary but the file itself may be written, the new version is
+// written over it at the close instead: a failure there can leave it part-written, and the
+// close reports it.
 //
 // The current directory is this object's own, not the process's: changing it touches no
 // process-wide state. It starts as the process's current directory.

@@ -22,6 +22,9 @@ class ClosableFrontend : public Frontend {
   // The display kind the program's Host reports (see Host::query_display_kind).
   virtual std::uint8_t display_kind() const = 0;
   virtual void close() = 0;
+  // What runs when the display is lost, just before the program ends; it must be safe where a
+  // signal handler is. A frontend that cannot lose its display never runs it.
+  virtual void set_on_display_lost(void (*)()) {}
 };
 
 // Opens the window on the graphical display; nothing, with `error` set to a line for the user,

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/printer.h"
+#include "platform/recovery_file.h"
 
 namespace breko {
 
@@ -80,8 +81,8 @@ struct DialogFrames {
 };
 
 struct Program {
-  Program(Console& c, Host& h, FileSystem& f, Printer& pr)
-      : console(c), host(h), files(f), printer(pr) {}
+  Program(Console& c, Host& h, FileSystem& f, Printer& pr, RecoveryStore& r = no_recovery())
+      : console(c), host(h), files(f), printer(pr), recovery(r) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -89,6 +90,7 @@ struct Program {
   Host& host;
   FileSystem& files;
   Printer& printer;
+  RecoveryStore& recovery;
 
   // Start-up, main screen and main loop.
   ColourScheme colours = kColourDisplayScheme;

@@ -10,6 +10,7 @@
 #include "screen/screen.h"
 #include "platform/cp865.h"
 #include "support/screen_assert.h"
+#include "support/unprivileged.h"
 
 namespace breko::testing {
 namespace {
@@ -173,6 +174,34 @@ TEST_F(Save, AFailedSaveKeepsTheCurrentFileName) {
   waits.clear();
   run(save_command, Esc);
   EXPECT_EQ(waits.front().field.substr(0, 7), "OLD.BRK") << "the next Save offers the old name";
+}
+
+// The link is an entry that is there, so the question comes; after yes the file is made where
+// the link points.
+TEST_F(Save, ALinkToAFileNotMadeYetMakesIt) {
+  fs::create_directories(tree.path() / "REAL");
+  fs::create_symlink("REAL/PROG.BRK", tree.path() / "PROG.BRK");
+  fill_text(2);
+  run(save_command, "prog", Enter, "j");
+  EXPECT_EQ(messages(), std::vector<std::string>{kExists});
+  EXPECT_EQ(tree.bytes_of("REAL/PROG.BRK"), crlf_lines(2));
+  EXPECT_TRUE(fs::is_symlink(tree.path() / "PROG.BRK"));
+  EXPECT_EQ(p.CurrentFileName, "PROG.BRK");
+}
+
+// A pupil's own file in a shared directory the pupil may not write in is saved over in place.
+TEST_F(Save, AWritableFileInADirectoryThatTakesNoNewFileIsSavedOver) {
+  tree.put("RO/PROG.BRK", kOld);
+  make_reachable(tree.path(), {tree.path() / "RO/PROG.BRK"});
+  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+  fill_text(2);
+  const bool saved = run_unprivileged([&] {
+    run(save_command, "ro\\prog", Enter, "j");
+    return messages() == std::vector<std::string>{kExists} && p.CurrentFileName == "PROG.BRK";
+  });
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(tree.bytes_of("RO/PROG.BRK"), crlf_lines(2));
 }
 
 TEST_F(Save, TheScreenUnderTheDialogComesBack) {

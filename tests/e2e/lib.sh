@@ -40,9 +40,12 @@ fail() {
 }
 
 # start_breko [TERM] [--size COLSxROWS] [--env NAME=VALUE]... [-- ARGS...]: the program in a
-# fresh pane, 80x25 unless told. After it ends the pane keeps the normal screen for inspection.
+# fresh pane, 80x25 unless told, started in the script's current directory with $work/state as
+# its state directory. After it ends the pane keeps the normal screen for inspection.
 start_breko() {
-  local term=tmux-256color envs=() args=(--terminal) size=80x25
+  # A state directory of its own, so that no recovery file of the user's is offered (later
+  # --env settings win).
+  local term=tmux-256color envs=("XDG_STATE_HOME=$work/state") args=(--terminal) size=80x25
   if [[ $# -gt 0 && $1 != --* ]]; then term=$1; shift; fi
   while [[ $# -gt 0 ]]; do
     case $1 in
@@ -62,7 +65,7 @@ start_breko() {
   tmx kill-server 2>/dev/null || true
   socket="$socket_base-$((++starts))"
   tmx start-server \; set -g default-terminal "$term" \; set -g history-limit 0 \; \
-      new-session -d -x "${size%x*}" -y "${size#*x}" "$cmd"
+      new-session -d -x "${size%x*}" -y "${size#*x}" -c "$PWD" "$cmd"
 }
 
 screen() { tmx capture-pane -p -t 0; }

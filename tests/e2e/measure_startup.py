@@ -12,6 +12,8 @@ def run_once(binary):
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["TERM"] = "tmux-256color"
+        # A state directory of its own: no recovery file of the user's is offered.
+        os.environ["XDG_STATE_HOME"] = os.path.join("/tmp", "breko-measure-%d" % os.getpid())
         os.environ.pop("COLORTERM", None)
         os.execv(binary, [binary, "--terminal"])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))

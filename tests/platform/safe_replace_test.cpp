@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "support/file_size_limit.h"
 #include "support/temp_directory.h"
+#include "support/unprivileged.h"
 
 namespace breko::testing {
 namespace {
@@ -111,6 +112,56 @@ TEST_F(SafeReplace, ALinkStaysALinkToTheReplacedFile) {
   EXPECT_TRUE(fs::is_symlink(tree.path() / "LINK.BRK"));
   EXPECT_EQ(tree.bytes_of("REAL/TARGET.BRK"), "NEW\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.path() / "REAL"), {}), 1);
+}
+
+// A link to a file not made yet makes the file where the link points; the link stays.
+TEST_F(SafeReplace, ALinkToAMissingFileMakesThatFile) {
+  fs::create_directories(tree.path() / "REAL");
+  fs::create_symlink("REAL/NEW.BRK", tree.path() / "LINK.BRK");
+  fs::create_symlink("LINK.BRK", tree.path() / "CHAIN.BRK");
+  fs::create_symlink("NOWHERE/NEW.BRK", tree.path() / "LOST.BRK");
+  std::unique_ptr<TextWriter> writer;
+  ASSERT_EQ(files.create_text_file("CHAIN.BRK", writer), kDosOk);
+  EXPECT_EQ(writer->write_line("NEW"), kDosOk);
+  EXPECT_EQ(writer->close(), kDosOk);
+  EXPECT_TRUE(fs::is_symlink(tree.path() / "LINK.BRK"));
+  EXPECT_TRUE(fs::is_symlink(tree.path() / "CHAIN.BRK"));
+  EXPECT_EQ(tree.bytes_of("REAL/NEW.BRK"), "NEW\r\n");
+  // A link into a directory that is not there has nowhere to make its file.
+  EXPECT_NE(files.create_text_file("LOST.BRK", writer), kDosOk);
+  EXPECT_EQ(writer, nullptr);
+  EXPECT_FALSE(fs::exists(tree.path() / "NOWHERE"));
+}
+
+// A file the user may write, in a directory the user may not write in, is written in place;
+// a new file there is still refused, and a failed line still leaves the old content.
+TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
+  const fs::path ro = tree.path() / "RO";
+  tree.put("RO/PROG.BRK", kOld);
+  tree.put("RO/KEEP.BRK", kOld);
+  make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK"});
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const bool ran = run_unprivileged([&] {
+    HostFileSystem mine(tree.path());
+    std::unique_ptr<TextWriter> writer;
+    if (mine.create_text_file("RO\\PROG.BRK", writer) != kDosOk) return false;
+    if (writer->write_line("NEW 1") != kDosOk || writer->write_line("NEW 2") != kDosOk)
+      return false;
+    if (writer->close() != kDosOk) return false;
+    std::unique_ptr<TextWriter> refused;
+    if (mine.create_text_file("RO\\NEW.BRK", refused) != kDosAccessDenied) return false;
+    std::unique_ptr<TextWriter> dropped;
+    if (mine.create_text_file("RO\\KEEP.BRK", dropped) != kDosOk) return false;
+    dropped->write_line("NOT KEPT");
+    dropped.reset();  // unclosed: nothing changes
+    return true;
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(tree.bytes_of("RO/PROG.BRK"), "NEW 1\r\nNEW 2\r\n");
+  EXPECT_EQ(tree.bytes_of("RO/KEEP.BRK"), kOld);
+  EXPECT_FALSE(fs::exists(ro / "NEW.BRK"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(ro), {}), 2) << "no temporary";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/memory/empty_file_system.h"
 #include "platform/memory/memory_frontend.h"
 #include "support/printer_double.h"
+#include "support/recovery_double.h"
 
 namespace breko::testing {
 
@@ -82,7 +83,8 @@ class ProgramTest : public ::testing::Test {
   TestFileSystem files;
   PrinterDouble printer;
   PluggablePrinter printer_socket{printer};
-  Program p{console, host, files, printer_socket};
+  RecoveryDouble recovery;
+  Program p{console, host, files, printer_socket, recovery};
 };
 
 }  // namespace breko::testing

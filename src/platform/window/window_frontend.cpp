@@ -1,5 +1,6 @@
 #include "platform/window/window_frontend.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,7 +133,31 @@ const char* video_drivers() {
 
 extern "C" void no_log(void*, int, SDL_LogPriority, const char*) {}
 
+// The X library reports a lost connection to its I/O error handler, which takes no data of
+// ours, and then ends the process (SDL sets no handler of its own): the hook lives here.
+void (*display_lost_hook)() = nullptr;
+
+struct _XDisplay;
+extern "C" int on_lost_display(_XDisplay*) {
+  if (display_lost_hook != nullptr) display_lost_hook();
+  std::_Exit(1);  // as the X library would, without running anything that might touch X
+}
+
+// SDL loads the X library itself; its handler is set through the library SDL loaded, so a
+// window on any other video driver needs none.
+void watch_for_lost_display() {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using Handler = int (*)(_XDisplay*);
+  using SetHandler = Handler (*)(Handler);
+  if (const auto set_handler = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler")))
+    set_handler(on_lost_display);
+}
+
 }  // namespace
+
+void WindowFrontend::set_on_display_lost(void (*hook)()) { display_lost_hook = hook; }
 
 std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   // SDL's log lines are English and for developers: not for the pupil's terminal.
@@ -183,6 +208,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   SDL_RenderSetLogicalSize(f->renderer_sdl_.get(), kPixelWidth, kPixelHeight);
   SDL_RenderSetIntegerScale(f->renderer_sdl_.get(), SDL_TRUE);
   if (!f->create_texture(error)) return nullptr;
+  watch_for_lost_display();
   SDL_ShowWindow(f->window_.get());
   SDL_StartTextInput();
   f->epoch_ = Clock::now();

@@ -11,7 +11,8 @@
 // key: it leads back towards the main menu, where ESC asks the program's own exit question. So
 // the window never ends the program by itself, and a pupil's unsaved program is never lost to a
 // click; Afslut, answered with j, is still the only way out. Signals keep their ordinary
-// effect.
+// effect. A lost display (the X server gone) ends the program, as the X library insists; the
+// hook set with set_on_display_lost runs first.
 #pragma once
 
 #include <SDL.h>
@@ -59,6 +60,9 @@ class WindowFrontend : public ClosableFrontend {
 
   // Closes the window. Closing twice is harmless.
   void close() override;
+
+  // The X library calls the hook from deep inside a failed request.
+  void set_on_display_lost(void (*hook)()) override;
 
   // The picture as the window shows it now, scaled and letterboxed, 0xAARRGGBB row by row;
   // with its size. For checks of the whole path from grid to window.

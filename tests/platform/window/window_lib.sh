@@ -49,24 +49,31 @@ fail() {
   exit 1
 }
 
-# A display of its own: Xvfb picks a free number and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + timeout_s))
-until [[ -s $work/display ]] && grep -q '^[0-9]' "$work/display"; do
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  ((SECONDS < deadline)) || fail "Xvfb did not report its display"
-  sleep 0.05
-done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-setxkbmap -layout dk
+# start_xvfb: a display of its own (Xvfb picks a free number and writes it to the descriptor),
+# started once here and again by a script whose X server went.
+start_xvfb() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local deadline=$((SECONDS + timeout_s))
+  until [[ -s $work/display ]] && grep -q '^[0-9]' "$work/display"; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    ((SECONDS < deadline)) || fail "Xvfb did not report its display"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -1 "$work/display")"
+  unset WAYLAND_DISPLAY
+  setxkbmap -layout dk
+}
+start_xvfb
 
 mkdir "$work/home"
 wid=""
-# start_breko [ARG...]: the program in a fresh window; its id in $wid.
+# start_breko [ARG...]: the program in a fresh window, with $work/state as its state directory
+# (no recovery file of the user's is offered); its id in $wid.
 start_breko() {
-  (cd "$work/home" && exec env ${breko_audio-SDL_AUDIODRIVER=dummy} "$breko" "$@" </dev/null >"$work/out" 2>"$work/err") &
+  (cd "$work/home" && exec env ${breko_audio-SDL_AUDIODRIVER=dummy} XDG_STATE_HOME="$work/state" \
+     "$breko" "$@" </dev/null >"$work/out" 2>"$work/err") &
   breko_pid=$!
   wid=""
   local deadline=$((SECONDS + timeout_s)) status

@@ -1,0 +1,81 @@
+#include "core/recovery_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace breko {
+namespace {
+
+SourceText three_lines() {
+  SourceText t;
+  t.set_line_text(0, "; MIT PROGRAM");
+  t.insert_line(1);
+  t.set_line_text(1, "\tHENT \x91\x9B\x86");  // a TAB and Danish letters are characters too
+  t.insert_line(2);
+  t.set_line_text(2, "X = 3");
+  return t;
+}
+
+std::string line(std::string text) {
+  text.resize(kLineWidth, ' ');
+  return text + "\r\n";
+}
+
+TEST(RecoveryFormat, AHeaderWithTheNameAndDirectoryThenTheSourceFile) {
+  const std::string bytes = recovery_file_bytes(three_lines(), "PROG.BRK", "C:\\HOME\\PUPIL");
+  EXPECT_EQ(bytes, "BREKO recovery 1\r\nPROG.BRK\r\nC:\\HOME\\PUPIL\r\n3\r\n" +
+                       line("; MIT PROGRAM") + line("\tHENT \x91\x9B\x86") + line("X = 3"));
+  const auto back = read_recovery_file(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->file_name, "PROG.BRK");
+  EXPECT_EQ(back->directory, "C:\\HOME\\PUPIL");
+  EXPECT_TRUE(same_lines(back->text, three_lines()));
+}
+
+TEST(RecoveryFormat, ANameTheHeaderCannotHoldIsWrittenWithQuestionMarks) {
+  const auto back =
+      read_recovery_file(recovery_file_bytes(three_lines(), "A\r\nB", std::string("C:\\X\0Y", 6)));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->file_name, "A??B");
+  EXPECT_EQ(back->directory, "C:\\X?Y");
+  EXPECT_TRUE(same_lines(back->text, three_lines()));
+}
+
+TEST(RecoveryFormat, AFullTextAndAnEmptyNameComeBack) {
+  SourceText full;
+  for (int i = 0; i < kMaxLines; ++i) {
+    if (i > 0) full.insert_line(i);
+    full.set_line_text(i, "L" + std::to_string(i));
+  }
+  const auto back = read_recovery_file(recovery_file_bytes(full, "", "C:\\"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->file_name, "");
+  EXPECT_TRUE(same_lines(back->text, full));
+}
+
+TEST(RecoveryFormat, AFileCutShortGivesItsWholeLines) {
+  const std::string bytes = recovery_file_bytes(three_lines(), "P", "C:\\");
+  const std::size_t header = bytes.size() - 3 * line("").size();
+  const auto cut = read_recovery_file(bytes.substr(0, bytes.size() - 5));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->text.last_line(), 1);
+  EXPECT_EQ(cut->text.line_text(1), line("\tHENT \x91\x9B\x86").substr(0, kLineWidth));
+  EXPECT_FALSE(read_recovery_file(bytes.substr(0, header + 10))) << "no whole line";
+  EXPECT_FALSE(read_recovery_file(bytes.substr(0, header - 3))) << "cut in the header";
+}
+
+TEST(RecoveryFormat, BytesThatAreNoRecoveryFileGiveNothing) {
+  const std::string body = line("X");
+  for (const std::string& bytes :
+       {std::string(), std::string("      STOP            \r\n"),
+        "BREKO recovery 2\r\nP\r\nC:\\\r\n1\r\n" + body, "BREKO recovery 1\r\nP\r\nC:\\\r\n0\r\n" + body,
+        "BREKO recovery 1\r\nP\r\nC:\\\r\n202\r\n" + body,
+        "BREKO recovery 1\r\nP\r\nC:\\\r\n1x\r\n" + body,
+        "BREKO recovery 1\r\nP\r\nC:\\\r\n1\r\n" + std::string(kLineWidth, 'X') + "\n\n"}) {
+    EXPECT_FALSE(read_recovery_file(bytes)) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace breko

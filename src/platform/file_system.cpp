@@ -245,6 +245,13 @@ class HostTextReader : public TextReader {
   LineEnd end_ = LineEnd::kNone;
 };
 
+std::string with_line_end(std::string_view text, LineEnd end) {
+  std::string data(text);
+  if (end == LineEnd::kCrLf) data += '\r';
+  if (end != LineEnd::kNone) data += '\n';
+  return data;
+}
+
 bool flush_file(int fd) {
   int result;
   do {
@@ -273,9 +280,7 @@ class ReplacingTextWriter : public TextWriter {
 
   int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     if (fd_ < 0) return kDosInvalidHandle;
-    std::string data(text);
-    if (end == LineEnd::kCrLf) data += '\r';
-    if (end != LineEnd::kNone) data += '\n';
+    const std::string data = with_line_end(text, end);
     std::string_view rest = data;
     while (!rest.empty()) {
       const ssize_t n = ::write(fd_, rest.data(), rest.size());
@@ -332,10 +337,9 @@ class InPlaceTextWriter : public TextWriter {
   InPlaceTextWriter(const InPlaceTextWriter&) = delete;
   InPlaceTextWriter& operator=(const InPlaceTextWriter&) = delete;
 
-  int write_line(std::string_view text) override {
+  int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     if (fd_ < 0) return kDosInvalidHandle;
-    data_ += text;
-    data_ += "\r\n";
+    data_ += with_line_end(text, end);
     return kDosOk;
   }
 

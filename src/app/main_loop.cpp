@@ -211,6 +211,8 @@ void exit_program(Program& p) {
     close_message_box(p);
     return;
   }
+  // The pupil chose to leave the text: whatever ends the program from here keeps nothing.
+  p.recovery.keep({});
   Console& c = p.console;
   full_screen_window(p);
   set_base_colours(p, p.colours.BaseColours);

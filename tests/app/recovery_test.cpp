@@ -124,5 +124,15 @@ TEST_F(Recovery, TheBytesKeptFollowEveryKeyAndCommand) {
   EXPECT_EQ(recovery.kept, "");
 }
 
+TEST_F(Recovery, LeavingWithJKeepsNothing) {
+  start();
+  frontend.script("E", "X", Esc, Esc, "n");
+  run_main_loop();
+  EXPECT_NE(recovery.kept, "") << "n: the text is still there to lose";
+  frontend.script(Esc, "j");
+  EXPECT_EQ(run_until_end(), 0);
+  EXPECT_EQ(recovery.kept, "") << "the pupil chose to leave it";
+}
+
 }  // namespace
 }  // namespace breko::testing

@@ -20,6 +20,9 @@ socket_base="breko-e2e-$$-$RANDOM"
 socket="$socket_base-0"
 starts=0
 unset TMUX
+# A state directory of its own for every program a script starts, so that no recovery file of
+# the user's is offered and none is left to the user.
+export XDG_STATE_HOME=$work/state
 # UTF-8 for tmux (else it draws non-ASCII as "_") and for bash's character-wise substrings.
 export LC_ALL=C.UTF-8
 
@@ -27,6 +30,12 @@ tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 
 cleanup() {
   tmx kill-server 2>/dev/null || true
+  # A program the server's end hung up on may still be writing its recovery file there.
+  local tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$work" 2>/dev/null && return 0
+    sleep 0.2
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,8 +52,8 @@ fail() {
 # fresh pane, 80x25 unless told, started in the script's current directory with $work/state as
 # its state directory. After it ends the pane keeps the normal screen for inspection.
 start_breko() {
-  # A state directory of its own, so that no recovery file of the user's is offered (later
-  # --env settings win).
+  # The state directory once more, for a tmux server that was started elsewhere (later --env
+  # settings win).
   local term=tmux-256color envs=("XDG_STATE_HOME=$work/state") args=(--terminal) size=80x25
   if [[ $# -gt 0 && $1 != --* ]]; then term=$1; shift; fi
   while [[ $# -gt 0 ]]; do

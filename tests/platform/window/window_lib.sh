@@ -25,6 +25,9 @@ for tool in xdotool import identify setxkbmap; do
 done
 
 work=$(mktemp -d)
+# A state directory of its own for every program a script starts: no recovery file of the
+# user's is offered, and none is left to the user.
+export XDG_STATE_HOME=$work/state
 xvfb_pid=""
 breko_pid=""
 cleanup() {
@@ -69,11 +72,9 @@ start_xvfb
 
 mkdir "$work/home"
 wid=""
-# start_breko [ARG...]: the program in a fresh window, with $work/state as its state directory
-# (no recovery file of the user's is offered); its id in $wid.
+# start_breko [ARG...]: the program in a fresh window; its id in $wid.
 start_breko() {
-  (cd "$work/home" && exec env ${breko_audio-SDL_AUDIODRIVER=dummy} XDG_STATE_HOME="$work/state" \
-     "$breko" "$@" </dev/null >"$work/out" 2>"$work/err") &
+  (cd "$work/home" && exec env ${breko_audio-SDL_AUDIODRIVER=dummy} "$breko" "$@" </dev/null >"$work/out" 2>"$work/err") &
   breko_pid=$!
   wid=""
   local deadline=$((SECONDS + timeout_s)) status

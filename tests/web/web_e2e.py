@@ -244,7 +244,8 @@ def session(page, d, base, artefacts, figures, downloads):
     expect(page.js('BrekoPage.unsaved()'), 'a failed save leaves the text unsaved', page)
     page.keys('s')
     page.wait_text('Save filnavn:')
-    page.keys(Keys.RETURN)
+    # A failed save leaves no name behind: it is typed again.
+    page.keys('PRØVE', Keys.RETURN)
     # The browser's file is there (not yet kept): it is replaced after a question.
     page.wait_text('╔═══')
     page.keys('j')

@@ -1,7 +1,7 @@
 // The real binary as a process: start to exit of "breko --version" and of "breko asm" on a text
 // of 201 lines, beside an empty C++ program built with the same compiler; and the resident
-// memory of each, and of "breko --terminal" on a pseudo-terminal once its title screen is out.
-// Memory is reported as counters (kB), not as time.
+// memory (counters, kB) of "breko --terminal" at its title screen and of "breko run" waiting
+// for input.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,9 +27,10 @@ extern char** environ;
 namespace breko {
 namespace {
 
-// Starts `argv` with its output thrown away and waits for it; the peak resident memory in kB
-// through `max_rss_kb`. False when it could not be started or did not exit with 0.
-bool run_to_exit(const std::vector<std::string>& args, long& max_rss_kb) {
+// Starts `argv` with its output thrown away and waits for it. False when it could not be
+// started or did not exit with 0. (Its peak memory is not read here: a spawned child's peak
+// includes the benchmark's own pages it shared before exec.)
+bool run_to_exit(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -43,21 +43,17 @@ bool run_to_exit(const std::vector<std::string>& args, long& max_rss_kb) {
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  max_rss_kb = usage.ru_maxrss;
+  if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void spawn_benchmark(benchmark::State& state, const std::vector<std::string>& args) {
-  long max_rss_kb = 0;
   for (auto _ : state) {
-    if (!run_to_exit(args, max_rss_kb)) {
+    if (!run_to_exit(args)) {
       state.SkipWithError(("could not run " + args[0]).c_str());
       return;
     }
   }
-  state.counters["max_rss_kB"] = static_cast<double>(max_rss_kb);
 }
 
 const std::string& asm_file() {
@@ -95,9 +91,11 @@ long resident_kb(pid_t pid, const char* field) {
   return -1;
 }
 
-// "breko --terminal" on an 80x25 pseudo-terminal, from start to its title screen: the time,
-// and its resident memory and threads then.
-void BM_ProcessTerminalTitleScreen(benchmark::State& state) {
+// The real binary on an 80x25 pseudo-terminal, from its start until `ready` (the output so far,
+// the process id) holds: the time, and its resident memory and threads then.
+template <typename Ready>
+void live_process_benchmark(benchmark::State& state, const std::vector<std::string>& args,
+                            Ready ready) {
   long rss_kb = 0;
   long threads = 0;
   for (auto _ : state) {
@@ -112,22 +110,25 @@ void BM_ProcessTerminalTitleScreen(benchmark::State& state) {
       setenv("TERM", "xterm-256color", 1);
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
-      execl(BREKO_EXECUTABLE, BREKO_EXECUTABLE, "--terminal", static_cast<char*>(nullptr));
+      if (chdir(BREKO_SOURCE_DIR) != 0) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(BREKO_EXECUTABLE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(BREKO_EXECUTABLE, argv.data());
       _exit(127);
     }
-    // The title screen asks for a key once it is drawn.
-    const std::string marker = "TRYK P\xc3\x85 EN TAST";
     std::string seen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool drawn = false;
-    while (!drawn && std::chrono::steady_clock::now() < deadline) {
+    bool is_ready = false;
+    while (!is_ready && std::chrono::steady_clock::now() < deadline) {
       pollfd fd{master, POLLIN, 0};
-      if (::poll(&fd, 1, 100) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      seen.append(buffer, static_cast<std::size_t>(n));
-      drawn = seen.find(marker) != std::string::npos;
+      if (::poll(&fd, 1, 1) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+      }
+      is_ready = ready(seen, pid);
     }
     state.PauseTiming();
     rss_kb = resident_kb(pid, "VmRSS");
@@ -143,15 +144,34 @@ void BM_ProcessTerminalTitleScreen(benchmark::State& state) {
     waitpid(pid, &status, 0);
     close(master);
     state.ResumeTiming();
-    if (!drawn) {
-      state.SkipWithError("the title screen never came");
+    if (!is_ready) {
+      state.SkipWithError("the process never got ready");
       return;
     }
   }
   state.counters["rss_kB"] = static_cast<double>(rss_kb);
   state.counters["process_threads"] = static_cast<double>(threads);
 }
+
+// "breko --terminal" until its title screen is out.
+void BM_ProcessTerminalTitleScreen(benchmark::State& state) {
+  live_process_benchmark(state, {"--terminal"}, [](const std::string& seen, pid_t) {
+    return seen.find("TRYK P\xc3\x85 EN TAST") != std::string::npos;
+  });
+}
 BENCHMARK(BM_ProcessTerminalTitleScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "breko run" of an example until it waits for its first IND.
+void BM_ProcessBatchRunWaiting(benchmark::State& state) {
+  live_process_benchmark(state, {"run", "examples/INDUD.BRK"}, [](const std::string&, pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t paren = text.rfind(')');
+    return text.find("(breko)") != std::string::npos && paren != std::string::npos &&
+           paren + 2 < text.size() && text[paren + 2] == 'S';
+  });
+}
+BENCHMARK(BM_ProcessBatchRunWaiting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace breko

@@ -37,16 +37,16 @@ def ratios(run):
                     put(f"{prog}: {label} {mode} / bare step", rate(b) / bare_step)
                     put(f"{prog}: {label} {mode} / bare loop", rate(b) / bare_loop)
     empty = run["BM_ProcessEmptyProgram"]
-    for name in ["BM_ProcessVersion", "BM_ProcessAsm201", "BM_ProcessTerminalTitleScreen"]:
+    for name in ["BM_ProcessVersion", "BM_ProcessAsm201", "BM_ProcessTerminalTitleScreen",
+                 "BM_ProcessBatchRunWaiting"]:
         b = run.get(name)
         if b and "error_occurred" not in b:
             put(f"{name} / empty program (time)", b["real_time"] / empty["real_time"])
             put(f"{name}, ms", b["real_time"])
-            for counter in ["max_rss_kB", "rss_kB", "process_threads"]:
+            for counter in ["rss_kB", "process_threads"]:
                 if counter in b:
                     put(f"{name}, {counter}", b[counter])
     put("BM_ProcessEmptyProgram, ms", empty["real_time"])
-    put("BM_ProcessEmptyProgram, max_rss_kB", empty.get("max_rss_kB"))
     return r
 
 def main():

@@ -13,12 +13,14 @@ if ((${#missing[@]})); then
   if [ "${CI:-}" = true ]; then exit 1; fi
   exit 77
 fi
-# Beside the other tests: two compile jobs unless told otherwise.
+# The test runs alone (RUN_SERIAL): up to four compile jobs unless told otherwise.
+jobs=$(nproc)
+if ((jobs > 4)); then jobs=4; fi
 start=$SECONDS
 # CI treats warnings as errors here too.
 werror=OFF
 if [ "${CI:-}" = true ]; then werror=ON; fi
-BREKO_JOBS=${BREKO_JOBS:-2} "$here/../../scripts/web.sh" "$1" -DBREKO_WERROR=$werror >"$1.log" 2>&1 ||
+BREKO_JOBS=${BREKO_JOBS:-$jobs} "$here/../../scripts/web.sh" "$1" -DBREKO_WERROR=$werror >"$1.log" 2>&1 ||
   { tail -40 "$1.log"; exit 1; }
 echo "web edition built in $((SECONDS - start)) s"
 exec /usr/bin/python3 "$here/web_e2e.py" "$1/site" "$2" "${3:-}"

@@ -309,6 +309,10 @@ def session(page, d, base, artefacts, figures, downloads):
     time.sleep(1)
     frames1, t1 = page.js('[BrekoPage.frames, performance.now()]')
     figures['frames drawn a second during Run'] = round((frames1 - frames0) * 1000 / (t1 - t0))
+    # A slowed Run waits between instructions without taking the CPU.
+    page.keys('-', '-')
+    page.wait_text('fart 100/s')
+    figures['CPU during Run at 100 instructions a second (% of one core, 3 s)'] = idle_cpu(d)
     # ESC stops it at once, with the page responsive all along.
     t0 = time.monotonic()
     page.keys(Keys.ESCAPE)

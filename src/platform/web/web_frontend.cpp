@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/web/web_keys.h"
@@ -14,6 +15,8 @@ EM_JS(void, breko_page_attach,
 // The next key code the page holds: 0..255, 256 for a break, -1 when none.
 EM_JS(int, breko_page_take_key, (), { return BrekoPage.takeKey(); });
 EM_ASYNC_JS(void, breko_page_wait_key, (), { await BrekoPage.waitKey(); });
+// Returns at a key or after `ms` milliseconds, whichever comes first.
+EM_ASYNC_JS(void, breko_page_wait_key_for, (double ms), { await BrekoPage.waitKey(ms); });
 EM_ASYNC_JS(void, breko_page_yield, (), { await BrekoPage.yieldTurn(); });
 EM_JS(void, breko_page_bell, (), { BrekoPage.bell(); });
 EM_ASYNC_JS(void, breko_page_ended, (int code), { await BrekoPage.ended(code); });
@@ -44,7 +47,9 @@ void WebFrontend::poll(Console& console) {
   ++polls_;
   const FramePacer::Due due = pacer_.poll();
   if (!due.present) return;
-  // Keys reach the page only while the browser has its turn.
+  // The page draws what the grid holds: it must hold everything owed. Keys reach the page only
+  // while the browser has its turn.
+  console.settle();
   breko_page_yield();
   take_keys(console);
   pacer_.presented(FramePacer::Clock::now());
@@ -52,11 +57,21 @@ void WebFrontend::poll(Console& console) {
 
 void WebFrontend::wait(Console& console) {
   if (on_wait) on_wait();
+  console.settle();
   take_keys(console);
   while (!console.has_pending_input()) {
     breko_page_wait_key();
     take_keys(console);
   }
+}
+
+void WebFrontend::wait_until(Console& console, Clock::time_point until) {
+  console.settle();
+  take_keys(console);
+  if (console.has_pending_input()) return;
+  const auto left = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+  if (left > 0) breko_page_wait_key_for(left);
+  take_keys(console);
 }
 
 void WebFrontend::bell() { breko_page_bell(); }

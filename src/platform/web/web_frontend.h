@@ -26,6 +26,7 @@ class WebFrontend : public Frontend {
 
   void poll(Console& console) override;
   void wait(Console& console) override;
+  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
   // Called whenever the program starts to wait for a key.

@@ -224,10 +224,15 @@ const BrekoPage = (() => {
     requestDraw();
   };
   api.takeKey = () => keys.length ? keys.shift() : -1;
-  api.waitKey = () => {
+  // Resolves at the next key, or after `ms` milliseconds when given.
+  api.waitKey = ms => {
     if (api.firstWait === undefined) api.firstWait = performance.now();
     requestDraw();
-    return keys.length ? Promise.resolve() : new Promise(resolve => { keyWaiter = resolve; });
+    if (keys.length) return Promise.resolve();
+    return new Promise(resolve => {
+      keyWaiter = resolve;
+      if (ms !== undefined) setTimeout(() => { if (keyWaiter === resolve) { keyWaiter = null; resolve(); } }, ms);
+    });
   };
   api.yieldTurn = () => new Promise(resolve => {
     requestDraw();

@@ -116,13 +116,16 @@ def expect(condition, what, page=None):
 
 
 def native_instructions_per_second(bench):
-    """Run on the in-memory console with the full binary display, frames presented."""
+    """Run on the in-memory console with the full binary display, frames presented: the median
+    of three, as the browser's figure is."""
     if not bench or not os.path.exists(bench):
         return None
     out = subprocess.run([bench, '--benchmark_filter=BM_RunFullDisplayPresented/CountingLoop_bin',
-                          '--benchmark_format=json', '--benchmark_min_time=0.5'],
+                          '--benchmark_format=json', '--benchmark_min_time=0.5',
+                          '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
                          capture_output=True, text=True, check=True).stdout
-    return json.loads(out)['benchmarks'][0]['items_per_second']
+    return next(b['items_per_second'] for b in json.loads(out)['benchmarks']
+                if b.get('aggregate_name') == 'median')
 
 
 def compressed_size(site):

@@ -1,5 +1,6 @@
 #include "commands/machine_io.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -62,9 +63,15 @@ void write_line(Program& p, int n) {
   write_at(p, kScreenColumn, kFirstRow + n, p.display.output.lines[static_cast<std::size_t>(n)]);
 }
 
+// What new lines in the output screen's state have left to draw.
+struct LinesToDraw {
+  int first_line = 0;     // the first line stored since the last drawing; 0: nothing
+  bool scrolled = false;  // the screen scrolled meanwhile: every line is to be drawn
+};
+
 // A new line in the output screen's state, scrolling it when it is full; `owed` learns what
 // is left to draw.
-void note_line(Program& p, const OutputLine& line, OwedOutput& owed) {
+void note_line(Program& p, const OutputLine& line, LinesToDraw& owed) {
   OutputScreen& s = p.display.output;
   if (s.next_line > 6) {
     shift_lines(s);
@@ -75,29 +82,7 @@ void note_line(Program& p, const OutputLine& line, OwedOutput& owed) {
   ++s.next_line;
 }
 
-void add_output_line(Program& p, const OutputLine& line) {
-  OwedOutput owed;
-  note_line(p, line, owed);
-  draw_owed_output(p, owed);
-}
-
-bool starts_number(std::uint8_t k) { return (k >= '0' && k <= '9') || k == '+' || k == '-'; }
-
-}  // namespace
-
-void output_value(Program& p, std::int32_t v) {
-  OutputLine line;
-  line.append_number(v);
-  add_output_line(p, line);
-}
-
-void note_output_value(Program& p, std::int32_t v, OwedOutput& owed) {
-  OutputLine line;
-  line.append_number(v);
-  note_line(p, line, owed);
-}
-
-void draw_owed_output(Program& p, OwedOutput& owed) {
+void draw_lines(Program& p, const LinesToDraw& owed) {
   if (owed.first_line == 0) return;
   set_colours(p, p.colours.ScreenColours);
   const OutputScreen& s = p.display.output;
@@ -111,6 +96,39 @@ void draw_owed_output(Program& p, OwedOutput& owed) {
     for (int n = owed.first_line; n < s.next_line; ++n) write_line(p, n);
   }
   restore_colours(p);
+}
+
+void add_output_line(Program& p, const OutputLine& line) {
+  LinesToDraw owed;
+  note_line(p, line, owed);
+  draw_lines(p, owed);
+}
+
+bool starts_number(std::uint8_t k) { return (k >= '0' && k <= '9') || k == '+' || k == '-'; }
+
+}  // namespace
+
+void output_value(Program& p, std::int32_t v) {
+  OutputLine line;
+  line.append_number(v);
+  add_output_line(p, line);
+}
+
+void draw_owed_output(Program& p, OwedOutput& owed) {
+  if (owed.count == 0) return;
+  // Lines before the last six would have scrolled away unseen; that the screen scrolled at all
+  // is decided by all of them.
+  const bool scrolls =
+      static_cast<std::uint64_t>(p.display.output.next_line - 1) + owed.count > 6;
+  const std::uint64_t shown = std::min<std::uint64_t>(owed.count, owed.last.size());
+  LinesToDraw lines;
+  for (std::uint64_t i = owed.count - shown; i < owed.count; ++i) {
+    OutputLine line;
+    line.append_number(owed.last[i % owed.last.size()]);
+    note_line(p, line, lines);
+  }
+  lines.scrolled = lines.scrolled || scrolls;
+  draw_lines(p, lines);
   owed = {};
 }
 

@@ -3,6 +3,7 @@
 // field through which IND reads a signed number into a cell.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,14 +14,15 @@ namespace breko {
 
 // A new line on the output screen: v in decimal, padded with blanks to 12 characters.
 void output_value(Program& p, std::int32_t v);
-// What UD lines noted without drawing have left to draw on the output screen.
+// Values a run's UDs wrote that the output screen has not taken yet: only the last six can
+// still be seen, so only those are kept, with how many there were.
 struct OwedOutput {
-  int first_line = 0;     // the first line stored since the last drawing; 0: nothing owed
-  bool scrolled = false;  // the screen scrolled meanwhile: every line is to be drawn
+  std::array<std::int32_t, 6> last{};
+  std::uint64_t count = 0;
+  void add(std::int32_t v) { last[count++ % last.size()] = v; }
 };
-// output_value in the output screen's state only; `owed` collects what is left to draw.
-void note_output_value(Program& p, std::int32_t v, OwedOutput& owed);
-// Draws what `owed` collected as output_value would have drawn it, then empties it.
+// The owed values into the output screen, state and drawing, as output_value for each of them
+// would have left it; empties `owed`.
 void draw_owed_output(Program& p, OwedOutput& owed);
 // A new line "DIV. MED 0" on the output screen.
 void output_division_by_zero(Program& p);

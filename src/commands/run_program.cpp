@@ -123,7 +123,7 @@ class CellSet {
 //
 // The display follows every instruction, but what an instruction changes on the screen is
 // only noted (which cells were written, whether A changed, which marker places the '>' left,
-// UD's lines in the output screen's state)
+// the values UD wrote, which the output screen takes when they are drawn)
 // and owed to the console, which has it drawn (draw_owed) as soon as anything looks at the
 // grid: a frame being presented, a wait for a key, any other drawing. The grid is then exactly
 // what drawing after every instruction would have made, cursor and colours included; an
@@ -176,7 +176,7 @@ class Engine final : public OwedDrawing {
       case Effect::kInput:
         return step_drawn(r);
       case Effect::kOutput:
-        note_output_value(p_, m.cells[static_cast<std::size_t>(r.operand)], owed_output_);
+        owed_output_.add(m.cells[static_cast<std::size_t>(r.operand)]);
         last_ = Last::kOutput;
         break;
       case Effect::kStop:
@@ -339,7 +339,7 @@ class Engine final : public OwedDrawing {
   // Owed drawing.
   CellSet owed_cells_;    // cells written
   bool owed_a_ = false;   // A changed
-  OwedOutput owed_output_;  // UD lines
+  OwedOutput owed_output_;  // UD values
   CellSet left_markers_;  // places '>' stood on and left
   int last_left_ = -1;    // the place the last owed instruction's '>' left
   Last last_ = Last::kNothing;

@@ -143,16 +143,30 @@ extern "C" int on_lost_display(_XDisplay*) {
   std::_Exit(1);  // as the X library would, without running anything that might touch X
 }
 
-// SDL loads the X library itself; its handler is set through the library SDL loaded, so a
-// window on any other video driver needs none.
-void watch_for_lost_display() {
-  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+// A request of SDL's that meets a window already gone (seen under load: a SendEvent while
+// the window closes or changes to full screen) is of no matter to the picture, but the X
+// library's default handler would print it into the pupil's terminal and end the process with
+// status 1, the text unsaved. SDL sets handlers of its own around the calls whose errors it
+// wants and puts this one back after them.
+struct XErrorEvent;
+extern "C" int ignore_x_error(_XDisplay*, XErrorEvent*) { return 0; }
+
+// SDL loads the X library itself; its handlers are set through the library SDL loaded, so a
+// window on any other video driver needs none. Nothing when SDL does not draw on X.
+template <typename Handler>
+void set_x_handler(const char* setter, Handler handler) {
+  if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11")
+    return;
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (x11 == nullptr) return;
-  using Handler = int (*)(_XDisplay*);
   using SetHandler = Handler (*)(Handler);
-  if (const auto set_handler = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler")))
-    set_handler(on_lost_display);
+  if (const auto set_handler = reinterpret_cast<SetHandler>(::dlsym(x11, setter)))
+    set_handler(handler);
+}
+
+void watch_the_display() {
+  set_x_handler<int (*)(_XDisplay*)>("XSetIOErrorHandler", on_lost_display);
+  set_x_handler<int (*)(_XDisplay*, XErrorEvent*)>("XSetErrorHandler", ignore_x_error);
 }
 
 }  // namespace
@@ -208,7 +222,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   SDL_RenderSetLogicalSize(f->renderer_sdl_.get(), kPixelWidth, kPixelHeight);
   SDL_RenderSetIntegerScale(f->renderer_sdl_.get(), SDL_TRUE);
   if (!f->create_texture(error)) return nullptr;
-  watch_for_lost_display();
+  watch_the_display();
   SDL_ShowWindow(f->window_.get());
   SDL_StartTextInput();
   f->epoch_ = Clock::now();

@@ -116,5 +116,10 @@ until [[ -s $work/after ]]; do
   sleep 0.05
 done
 expect_eq "exit status in xterm" "$(cat "$work/xterm-status")" 0
-expect_eq "xterm's size after" "$(cat "$work/after")" "24 80"
+# xterm acts on the request to shrink in its own time: the size goes back, sooner or later.
+deadline=$((SECONDS + timeout_s))
+until [[ $(tty_size "$tty") == 80x24 ]]; do
+  ((SECONDS < deadline)) || fail "xterm's size after: $(tty_size "$tty"), expected 80x24"
+  sleep 0.05
+done
 echo "PASS: the terminal asked to grow"

@@ -22,22 +22,18 @@ namespace {
 // Writes through to IndexedDB once the file is whole.
 class PersistingWriter final : public TextWriter {
  public:
-  PersistingWriter(std::unique_ptr<TextWriter> inner, const std::function<void()>& on_kept)
-      : inner_(std::move(inner)), on_kept_(on_kept) {}
+  explicit PersistingWriter(std::unique_ptr<TextWriter> inner) : inner_(std::move(inner)) {}
   int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     return inner_->write_line(text, end);
   }
   int close() override {
     const int result = inner_->close();
     if (result != kDosOk) return result;
-    if (breko_page_persist() != 0) return kDosWriteFault;
-    if (on_kept_) on_kept_();
-    return kDosOk;
+    return breko_page_persist() == 0 ? kDosOk : kDosWriteFault;
   }
 
  private:
   std::unique_ptr<TextWriter> inner_;
-  const std::function<void()>& on_kept_;
 };
 
 // `path` as a whole path from the drive's root, the way the program shows them.
@@ -70,10 +66,7 @@ int WebFileSystem::change_directory(const std::string& path) {
 
 int WebFileSystem::open_text_file(std::string_view path, std::unique_ptr<TextReader>& reader) {
   const int result = files_.open_text_file(path, reader);
-  if (result == kDosOk) {
-    tell_page(path);
-    if (on_text_kept) on_text_kept();
-  }
+  if (result == kDosOk) tell_page(path);
   return result;
 }
 
@@ -81,7 +74,7 @@ int WebFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextW
   std::unique_ptr<TextWriter> inner;
   const int result = files_.create_text_file(path, inner);
   if (result != kDosOk) return result;
-  writer = std::make_unique<PersistingWriter>(std::move(inner), on_text_kept);
+  writer = std::make_unique<PersistingWriter>(std::move(inner));
   tell_page(path);
   return kDosOk;
 }

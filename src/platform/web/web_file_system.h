@@ -6,7 +6,6 @@
 // or saved, for its upload and download buttons.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +27,6 @@ void install_examples();
 class WebFileSystem final : public FileSystem {
  public:
   WebFileSystem();
-
-  // Called when a file was loaded or saved: the text in the program is in a file now.
-  std::function<void()> on_text_kept;
 
   std::string current_directory() override { return files_.current_directory(); }
   int change_directory(const std::string& path) override;

@@ -56,7 +56,6 @@ void WebFrontend::poll(Console& console) {
 }
 
 void WebFrontend::wait(Console& console) {
-  if (on_wait) on_wait();
   console.settle();
   take_keys(console);
   while (!console.has_pending_input()) {

@@ -29,8 +29,6 @@ class WebFrontend : public Frontend {
   void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
-  // Called whenever the program starts to wait for a key.
-  std::function<void()> on_wait;
   // Whether leaving the page now would lose text (the page asks before it is left).
   std::function<bool()> unsaved;
 

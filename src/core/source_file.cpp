@@ -76,14 +76,37 @@ std::string utf8_of_cp865(std::string_view line) {
   return out;
 }
 
+// Line i as the form writes its characters, before any encoding.
+std::string_view written_chars(const SourceText& text, int i, const SourceForm& form) {
+  std::string_view chars = text.line_text(i);
+  if (!form.padded) chars = chars.substr(0, chars.find_last_not_of(' ') + 1);
+  return chars;
+}
+
+// Whether the CP865 bytes of the text, every line UTF-8 and one a sequence of more than one
+// byte, would be read back as UTF-8 (the reader's rule below): box drawing and Greek letters
+// before accented ones can do that.
+bool reads_as_utf8(const SourceText& text, const SourceForm& form) {
+  bool multi_byte = false;
+  for (int i = 0; i <= text.last_line(); ++i) {
+    const Utf8Reading reading = read_as_utf8(written_chars(text, i, form));
+    if (!reading.valid) return false;
+    multi_byte = multi_byte || reading.multi_byte;
+  }
+  return multi_byte;
+}
+
 }  // namespace
 
 bool write_source_text(TextWriter& file, const SourceText& text, SourceForm form) {
+  // A text that would come back changed in CP865 is written in UTF-8, which holds every code
+  // page character: saved and loaded again, a text is the same text.
+  if (form.encoding == SourceForm::Encoding::kCp865 && reads_as_utf8(text, form))
+    form.encoding = SourceForm::Encoding::kUtf8;
   const bool utf8 = form.encoding == SourceForm::Encoding::kUtf8;
   bool written = true;
   for (int i = 0; i <= text.last_line(); ++i) {
-    std::string_view chars = text.line_text(i);
-    if (!form.padded) chars = chars.substr(0, chars.find_last_not_of(' ') + 1);
+    const std::string_view chars = written_chars(text, i, form);
     std::string line = utf8 ? utf8_of_cp865(chars) : std::string(chars);
     if (i == 0 && utf8 && form.byte_order_mark) line.insert(0, kByteOrderMark);
     if (file.write_line(line, form.line_end) != kDosOk) written = false;

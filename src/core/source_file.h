@@ -29,7 +29,8 @@ struct SourceForm {
 };
 
 // Writes every line in `form`, going on after a failed one; true when all were written. The
-// caller closes the file and must count a failed close as a failed save.
+// caller closes the file and must count a failed close as a failed save. A text whose CP865
+// bytes would be read back as UTF-8 is written in UTF-8 instead, so that it comes back whole.
 bool write_source_text(TextWriter& file, const SourceText& text, SourceForm form = {});
 
 // How many bytes of a line are read: room for 23 characters of UTF-8, so that a line longer

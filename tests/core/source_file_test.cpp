@@ -100,6 +100,27 @@ TEST_F(SourceFile, SaveThenLoadGivesTheSameText) {
   for (int i = 0; i < kMaxLines; ++i) EXPECT_EQ(loaded.line_text(i), saved.line_text(i)) << i;
 }
 
+// CP865 bytes that are UTF-8 as well (box drawing before accented letters: C3 A6 is "├ª" in
+// CP865 and "æ" in UTF-8) would come back changed: such a text is saved in UTF-8.
+TEST_F(SourceFile, ATextWhoseCp865BytesReadAsUtf8IsSavedInUtf8) {
+  for (const std::string& chars : {std::string("; \xC3\xA6"), std::string("; \xE2\x82\xAC x")}) {
+    SourceText mine;
+    mine.set_line_text(0, chars);
+    std::unique_ptr<TextWriter> writer;
+    ASSERT_EQ(files.create_text_file("RT.BRK", writer), kDosOk);
+    EXPECT_TRUE(write_source_text(*writer, mine));
+    EXPECT_EQ(writer->close(), kDosOk);
+    EXPECT_EQ(tree.bytes_of("RT.BRK").substr(0, 2), "; ") << "the line itself";
+    std::unique_ptr<TextReader> reader;
+    ASSERT_EQ(files.open_text_file("RT.BRK", reader), kDosOk);
+    SourceText loaded;
+    const SourceReadResult read = read_source_text(*reader, loaded, view);
+    EXPECT_EQ(read.form.encoding, SourceForm::Encoding::kUtf8);
+    EXPECT_FALSE(read.unknown_characters);
+    EXPECT_TRUE(same_lines(loaded, mine)) << loaded.line_text(0);
+  }
+}
+
 TEST_F(SourceFile, LinesAreCutOrPaddedTo22AndLongOnesReported) {
   struct Case {
     std::string line;

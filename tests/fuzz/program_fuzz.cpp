@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "reliability/confined_file_system.h"
 #include "reliability/program_invariants.h"
+#include "reliability/round_trip.h"
 #include "support/printer_double.h"
 #include "support/temp_directory.h"
 
@@ -46,7 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   frontend.keys.script(Space);
   start_up(p);
-  frontend.keys.on_wait = [&](const Console&) { require(testing::program_problem(p)); };
+  // A text saved and loaded again is the same text: each new text is tried aside.
+  const testing::TempDirectory aside;
+  HostFileSystem aside_files(aside.path());
+  SourceText tried;
+  frontend.keys.on_wait = [&](const Console&) {
+    require(testing::program_problem(p));
+    if (same_lines(p.text, tried)) return;
+    tried = p.text;
+    require(testing::round_trip_problem(aside_files, "RUNDTUR.BRK", p.text, p.text_form));
+  };
   script_keys(frontend.keys, std::span(data, size));
   try {
     main_loop(p);

@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "reliability/confined_file_system.h"
 #include "reliability/program_invariants.h"
+#include "reliability/round_trip.h"
 #include "reliability/source_file_bytes.h"
 #include "support/failing_file_system.h"
 #include "support/printer_double.h"
@@ -129,6 +130,7 @@ class Session {
         key_loop(p);
         dispatch(p);
         check(p, "after a command");
+        check_round_trip(p);
         check_screen(p);
         draw_menu(p);
       }
@@ -147,6 +149,17 @@ class Session {
       fail(std::string(when) + ": " + problem);
     if (row_text(p.console, 4).find("Programmeringsfejl") != std::string::npos)
       fail(std::string(when) + ": " + row_text(p.console, 4));
+  }
+
+  // A text saved and loaded again is the same text: each text a command left is saved aside
+  // with Save's writer, in the form Save would write it, and read back with Load's reader.
+  void check_round_trip(const Program& p) {
+    if (same_lines(p.text, round_tripped_)) return;
+    round_tripped_ = p.text;
+    if (const std::string problem =
+            round_trip_problem(aside_files_, "RUNDTUR.BRK", p.text, p.text_form);
+        !problem.empty())
+      fail("saved and loaded again: " + problem);
   }
 
   // A command leaves the whole screen as the window and no cursor, and the main screen as
@@ -197,6 +210,9 @@ class Session {
   std::uint32_t seed_;
   TempDirectory tree_;
   std::map<fs::path, std::string> seeded_;  // the files put there, with their bytes
+  TempDirectory aside_;                      // where the round trip's file goes
+  HostFileSystem aside_files_{aside_.path()};
+  SourceText round_tripped_;                 // the text the round trip last took
   RandomKeys keys_;
   int programs_ = 0;
 };

@@ -201,10 +201,10 @@ Step csi(std::string_view s) {
   while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   const std::size_t params_end = i;
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-  if (i == s.size()) {
-    if (i >= kLongestSequence) return {true, 1, code(key::kEsc)};
-    return incomplete();
-  }
+  // Too long to be a key, whether its end has come yet or not: the same bytes read in pieces
+  // must give the same keys as read at once.
+  if (i >= kLongestSequence) return {true, 1, code(key::kEsc)};
+  if (i == s.size()) return incomplete();
   const char final = s[i];
   if (final < 0x40 || final > 0x7E) return {true, 1, code(key::kEsc)};  // not a sequence after all
   const std::string_view params = s.substr(2, params_end - 2);
@@ -229,7 +229,8 @@ Step csi(std::string_view s) {
 Step ss3(std::string_view s) {
   std::size_t i = 2;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;  // old xterm: ESC O 5 P
-  if (i == s.size()) return i >= kLongestSequence ? Step{true, 1, code(key::kEsc)} : incomplete();
+  if (i >= kLongestSequence) return {true, 1, code(key::kEsc)};  // as for CSI
+  if (i == s.size()) return incomplete();
   const char final = s[i];
   const int modifiers = parse_params(s.substr(2, i - 2)).first - 1;
   // SS3 M is the keypad's Enter.

@@ -196,5 +196,22 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   EXPECT_EQ(decode("\x1b[[Zq"), Keys{key('q')});
 }
 
+// A sequence too long to be a key is ESC and then its bytes as typed, however the reads cut it
+// (found by the key decoder's fuzz target: read at once, it was swallowed whole).
+TEST(KeyDecoder, ASequenceTooLongIsTheSameKeysInOneReadOrMany) {
+  for (const std::string& sequence :
+       {"\x1b[1;" + std::string(40, '8') + "H", "\x1bO" + std::string(40, '5') + "P"}) {
+    const Keys at_once = decode(sequence);
+    KeyDecoder d;
+    Keys in_pieces;
+    for (const char c : sequence) d.feed(std::string(1, c), t0, in_pieces);
+    d.expire(t0 + 30ms, in_pieces);
+    EXPECT_EQ(at_once, in_pieces);
+    ASSERT_FALSE(at_once.empty());
+    EXPECT_EQ(at_once.front(), key(key::kEsc));
+    EXPECT_EQ(at_once.back(), key(static_cast<std::uint8_t>(sequence.back())));
+  }
+}
+
 }  // namespace
 }  // namespace breko::terminal

@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """Runs the benchmark binary several times and prints each ratio of the cost issue: every ratio
-is taken within one run (the machine is shared and noisy), and the median over the runs is
-printed beside the lowest and highest.
+is taken within one run (the machine is shared and noisy; within a run the repetitions of all
+benchmarks are interleaved), and the median over the runs is printed beside the lowest and
+highest.
 
   bench/ratios.py build/bench/breko_bench [runs] [extra benchmark flags...]
 """
 import json, statistics, subprocess, sys
 
 def one_run(binary, flags):
-    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.1", *flags],
+    # Within a run the benchmarks' repetitions are interleaved at random, so that a change in
+    # the machine's load falls on all of them alike; each figure is the median repetition.
+    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
+                          "--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true", *flags],
                          check=True, capture_output=True, text=True).stdout
-    return {b["name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"]}
+    return {b["run_name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"]
+            if b.get("aggregate_name") == "median"}
 
 def rate(b):
     return b.get("items_per_second")

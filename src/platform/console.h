@@ -90,6 +90,10 @@ class Console {
  public:
   explicit Console(Frontend& frontend);
 
+  // The output functions, up to console_write_glyphs, and the owed drawing they settle never
+  // wait for the frontend: the web edition leaves them out of its suspendable code
+  // (src/platform/web/page/asyncify_remove.json). A break seen here ends the program, whose
+  // last wait never returns.
   void console_window(int x1, int y1, int x2, int y2);
   WindowCorners console_window_corners() const {
     settle();

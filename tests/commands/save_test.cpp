@@ -193,6 +193,8 @@ TEST_F(Save, ALinkToAFileNotMadeYetMakesIt) {
 TEST_F(Save, AWritableFileInADirectoryThatTakesNoNewFileIsSavedOver) {
   tree.put("RO/PROG.BRK", kOld);
   make_reachable(tree.path(), {tree.path() / "RO/PROG.BRK"});
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
   fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec |
                                           fs::perms::others_read | fs::perms::others_exec);
   fill_text(2);

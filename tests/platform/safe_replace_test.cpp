@@ -140,6 +140,8 @@ TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
   tree.put("RO/PROG.BRK", kOld);
   tree.put("RO/KEEP.BRK", kOld);
   make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK"});
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
   fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const bool ran = run_unprivileged([&] {

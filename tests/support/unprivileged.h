@@ -31,6 +31,13 @@ inline bool run_unprivileged(const std::function<bool()>& piece) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether the unprivileged user can reach `dir` at all once make_reachable has opened it: not
+// where a directory above it is closed to others (seen in a chroot whose root is mode 0700).
+// A test that cannot run its piece so skips rather than fails.
+inline bool unprivileged_can_reach(const std::filesystem::path& dir) {
+  return run_unprivileged([&] { return ::access(dir.c_str(), X_OK) == 0; });
+}
+
 // As root: `root` (a test's own temporary directory) becomes searchable by anyone, and `owned`
 // (files and directories below it) belong to the unprivileged user.
 inline void make_reachable(const std::filesystem::path& root,

@@ -14,8 +14,11 @@ wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
 # The client list is set once the window manager has finished starting: a window mapped
 # before then may never be managed (or shown).
+command -v xprop >/dev/null || fail "xprop is missing (Debian's x11-utils)"
+deadline=$((SECONDS + timeout_s))
 until xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "_NET_CLIENT_LIST(WINDOW)"; do
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
+  ((SECONDS < deadline)) || fail "the window manager set no client list: $(cat "$work/wm.log")"
   sleep 0.05
 done
 

@@ -24,6 +24,7 @@ bool pc_key(const DecodedKey& k) {
     case DecodedKey::Kind::kCode: return k.value != 0;
     case DecodedKey::Kind::kExtended: return k.value >= 0x01 && k.value <= 0xA6;
     case DecodedKey::Kind::kBreak: return k.value == 0;
+    case DecodedKey::Kind::kRefused: return k.value == 0;
   }
   return false;
 }

@@ -76,10 +76,14 @@ DecodedKey control_or_ascii(unsigned char b) {
 }
 
 // A key whose text is one Unicode character: its CP865 code, if the code page has one above
-// the ASCII range (the VGA symbols below 20h stand for control codes and are not typed).
-std::optional<DecodedKey> character(char32_t c) {
+// the ASCII range. The VGA symbols below 20h stand for control codes and are not typed, but
+// for § and ¶, which a Danish keyboard types and the code page has at 15h and 14h (as the
+// window gives them). Any other character is refused, so that no key is dropped in silence.
+DecodedKey character(char32_t c) {
+  if (c == U'§') return code(0x15);
+  if (c == U'¶') return code(0x14);
   const auto cp = cp865::from_unicode(c);
-  if (!cp || *cp < 0x80) return std::nullopt;
+  if (!cp || *cp < 0x80) return {DecodedKey::Kind::kRefused, 0};
   return code(*cp);
 }
 
@@ -97,7 +101,7 @@ Step text(std::string_view s) {
   if (utf8) {
     std::size_t i = 0;
     const auto c = cp865::decode_utf8(s.substr(0, length), i);
-    return {true, length, c ? character(*c) : std::nullopt};
+    return {true, length, c ? std::optional(character(*c)) : std::nullopt};
   }
   return {true, 1, character(b0)};
 }

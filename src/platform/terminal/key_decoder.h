@@ -26,6 +26,7 @@ struct DecodedKey {
     kCode,      // an ordinary key: its CP865 code
     kExtended,  // an extended key: 0 and then `value`, its scan code
     kBreak,     // Ctrl-C
+    kRefused,   // a typed character the code page lacks: the frontend beeps, as for a refused key
   };
   Kind kind = Kind::kCode;
   std::uint8_t value = 0;

@@ -250,6 +250,9 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
       case DecodedKey::Kind::kBreak:
         console.push_break();
         break;
+      case DecodedKey::Kind::kRefused:
+        bell();
+        break;
     }
   }
   keys_.clear();

@@ -120,9 +120,11 @@ TEST(KeyDecoder, OrdinaryKeysAreTheirCodesAsThePcGivesThem) {
 TEST(KeyDecoder, DanishLettersInUtf8BecomeCp865) {
   EXPECT_EQ(decode("æøåÆØÅ½"),
             (Keys{key(0x91), key(0x9B), key(0x86), key(0x92), key(0x9D), key(0x8F), key(0xAB)}));
-  // No code in CP865: dropped. A VGA symbol of a control code ("←" is drawn for 1Bh) is not
-  // typed as that control code.
-  EXPECT_EQ(decode("€←x"), Keys{key('x')});
+  // No code in CP865: refused (the frontend beeps). A VGA symbol of a control code ("←" is
+  // drawn for 1Bh) is not typed as that control code; § and ¶ of a Danish keyboard are.
+  constexpr DecodedKey kRefused{Kind::kRefused, 0};
+  EXPECT_EQ(decode("€←x"), (Keys{kRefused, kRefused, key('x')}));
+  EXPECT_EQ(decode("§¶"), (Keys{key(0x15), key(0x14)}));
   // A terminal sending Latin-1 rather than UTF-8.
   EXPECT_EQ(decode("\xe6"), Keys{key(0x91)});
 }

@@ -42,12 +42,7 @@ void clear_memory(Program& p) {
     for (int n = 0; n < kClearedCells; ++n) p.machine.cells[static_cast<std::size_t>(n)] = 0;
     p.display.MemoryTop = 0;
     // Only the address labels and the values: the ':' and bar columns are the same in any window.
-    for (int i = 0; i < 16; ++i) {
-      write_number_at(p, 44, i + 6, i, 3);
-      refresh_cell(p, i);
-      write_number_at(p, 63, i + 6, i + 16, 3);
-      refresh_cell(p, i + 16);
-    }
+    for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kLabels);
   }
   set_base_colours(p, noted);
 }

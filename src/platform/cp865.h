@@ -56,6 +56,10 @@ constexpr char32_t to_unicode(std::uint8_t code) {
   return (code < 0x20 || code == 0x7F) ? char32_t{code} : kGlyphs[code];
 }
 
+// Of the low codes, the two whose signs a Danish keyboard types, ¶ (14h) and § (15h): typed,
+// they are characters; every other low code stands for a control key.
+constexpr bool is_typed_symbol(std::uint8_t code) { return code == 0x14 || code == 0x15; }
+
 // The CP865 code of a Unicode character: ASCII (control codes included) stands for itself; the
 // VGA symbols of the low codes are accepted too, so "◄" gives 11h.
 constexpr std::optional<std::uint8_t> from_unicode(char32_t c) {

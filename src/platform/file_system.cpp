@@ -252,6 +252,17 @@ std::string with_line_end(std::string_view text, LineEnd end) {
   return data;
 }
 
+// Writes all of `data`, going on after an interrupted call; false when a write fails.
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 bool flush_file(int fd) {
   int result;
   do {
@@ -280,18 +291,9 @@ class ReplacingTextWriter : public TextWriter {
 
   int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     if (fd_ < 0) return kDosInvalidHandle;
-    const std::string data = with_line_end(text, end);
-    std::string_view rest = data;
-    while (!rest.empty()) {
-      const ssize_t n = ::write(fd_, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        return kDosWriteFault;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return kDosOk;
+    if (write_all(fd_, with_line_end(text, end))) return kDosOk;
+    failed_ = true;
+    return kDosWriteFault;
   }
 
   int close() override {
@@ -346,14 +348,7 @@ class InPlaceTextWriter : public TextWriter {
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
     const int fd = std::exchange(fd_, -1);
-    bool complete = ::ftruncate(fd, 0) == 0;
-    std::string_view rest = data_;
-    while (complete && !rest.empty()) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) complete = false;
-      else rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    bool complete = ::ftruncate(fd, 0) == 0 && write_all(fd, data_);
     complete = complete && flush_file(fd);
     complete = ::close(fd) == 0 && complete;
     return complete ? kDosOk : kDosWriteFault;

@@ -76,14 +76,11 @@ DecodedKey control_or_ascii(unsigned char b) {
 }
 
 // A key whose text is one Unicode character: its CP865 code, if the code page has one above
-// the ASCII range. The VGA symbols below 20h stand for control codes and are not typed, but
-// for § and ¶, which a Danish keyboard types and the code page has at 15h and 14h (as the
+// the ASCII range (ASCII comes as bytes of its own) or it is a typed symbol (§, ¶; as the
 // window gives them). Any other character is refused, so that no key is dropped in silence.
 DecodedKey character(char32_t c) {
-  if (c == U'§') return code(0x15);
-  if (c == U'¶') return code(0x14);
   const auto cp = cp865::from_unicode(c);
-  if (!cp || *cp < 0x80) return {DecodedKey::Kind::kRefused, 0};
+  if (!cp || (*cp < 0x80 && !cp865::is_typed_symbol(*cp))) return {DecodedKey::Kind::kRefused, 0};
   return code(*cp);
 }
 

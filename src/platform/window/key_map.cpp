@@ -149,14 +149,13 @@ void deliver(Console& console, const KeyAction& action) {
 }
 
 TypedText typed_text(std::string_view utf8) {
-  constexpr std::uint8_t kPilcrow = 0x14, kSection = 0x15;
   TypedText typed;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto c = cp865::decode_utf8(utf8, i);
     const auto code = c ? cp865::from_unicode(*c) : std::nullopt;
     // A typed character never stands for a control key, nor for the first half of an
     // extended key: of the low codes only the two signs a keyboard types are characters.
-    if (code && ((*code >= 0x20 && *code != 0x7F) || *code == kPilcrow || *code == kSection))
+    if (code && ((*code >= 0x20 && *code != 0x7F) || cp865::is_typed_symbol(*code)))
       typed.codes += static_cast<char>(*code);
     else
       typed.refused = true;

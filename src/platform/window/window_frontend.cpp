@@ -343,8 +343,7 @@ bool WindowFrontend::is_full_screen_key(const SDL_Keysym& k) {
 void WindowFrontend::toggle_full_screen() {
   // The desktop's own size, no mode change: the picture keeps its whole scale, centred on black
   // by the logical size the renderer was given.
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_.get(), full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needs_present_ = true;
 }
 

@@ -20,6 +20,12 @@ void append_right_aligned(std::string& out, std::string_view text, std::size_t w
   out += text;
 }
 
+void append_hex_byte(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
 std::string image_fields(int address, std::int32_t word) {
   std::string line;
   append_right_aligned(line, std::to_string(address), 3);
@@ -42,28 +48,21 @@ void write_image(std::ostream& out, const MachineState& m) {
 }
 
 std::string shown_name(std::string_view typed) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;
-  const auto escape = [&](std::string_view bytes) {
-    for (const char b : bytes) {
-      const auto u = static_cast<unsigned char>(b);
-      shown += "\\x";
-      shown += kHex[u >> 4];
-      shown += kHex[u & 15];
-    }
-  };
   for (std::size_t i = 0; i < typed.size();) {
     const std::size_t start = i;
+    // A UTF-8 character that is no control shows as it is; anything else byte by byte as \xNN
+    // (decode_utf8 refuses overlong forms, surrogates and code points past U+10FFFF too).
     const std::optional<char32_t> c = cp865::decode_utf8(typed, i);
     const std::string_view bytes = typed.substr(start, i - start);
-    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
-    const std::size_t shortest = !c ? 0 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 4;
-    const bool valid =
-        c && bytes.size() == shortest && (*c < 0xD800 || *c > 0xDFFF) && *c <= 0x10FFFF;
-    if (!valid || *c < 0x20 || (*c >= 0x7F && *c < 0xA0))
-      escape(bytes);
-    else
+    if (c && *c >= 0x20 && (*c < 0x7F || *c >= 0xA0)) {
       shown += bytes;
+      continue;
+    }
+    for (const char b : bytes) {
+      shown += "\\x";
+      append_hex_byte(shown, static_cast<unsigned char>(b));
+    }
   }
   return shown;
 }

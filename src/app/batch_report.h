@@ -15,6 +15,8 @@ namespace breko {
 
 // text after blanks that make it `width` characters long (a longer text is not cut).
 void append_right_aligned(std::string& out, std::string_view text, std::size_t width);
+// The two lower-case hexadecimal digits of a byte.
+void append_hex_byte(std::string& out, unsigned char byte);
 
 // One cell of the image: the address in 3 columns, a blank, the word in 6, then the word as the
 // symb display shows it, without the blanks that end that field. "  0    543  HENT  31". Every

@@ -72,13 +72,17 @@ bool fail(CasesError& error, int line, int column, std::string_view cp865_messag
   return false;
 }
 
-std::string numbers_text(std::span<const std::int32_t> values) {
+std::string joined_numbers(std::span<const std::int32_t> values, std::string_view separator) {
   std::string s;
-  for (const std::int32_t v : values) {
-    if (!s.empty()) s += ' ';
-    s += std::to_string(v);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) s += separator;
+    s += std::to_string(values[i]);
   }
   return s;
+}
+
+std::string numbers_text(std::span<const std::int32_t> values) {
+  return joined_numbers(values, " ");
 }
 
 // "3 4 => 12", as the case is written.
@@ -208,7 +212,6 @@ void write_table(std::ostream& out, std::span<const FileResult> results,
 // --- JSON ---------------------------------------------------------------------------------
 
 std::string json_string(std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string s = "\"";
   for (const char ch : utf8) {
     const auto u = static_cast<unsigned char>(ch);
@@ -217,8 +220,7 @@ std::string json_string(std::string_view utf8) {
       s += ch;
     } else if (u < 0x20) {
       s += "\\u00";
-      s += kHex[u >> 4];
-      s += kHex[u & 15];
+      append_hex_byte(s, u);
     } else {
       s += ch;
     }
@@ -227,12 +229,7 @@ std::string json_string(std::string_view utf8) {
 }
 
 std::string json_numbers(std::span<const std::int32_t> values) {
-  std::string s = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) s += ", ";
-    s += std::to_string(values[i]);
-  }
-  return s + ']';
+  return "[" + joined_numbers(values, ", ") + "]";
 }
 
 std::string_view json_end(RunEnd end) {

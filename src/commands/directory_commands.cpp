@@ -17,13 +17,9 @@ void dir_command(Program& p) {
   show_exit_help(p, " Dir");
   open_input_dialog(p, "Filmaske:");
   std::string mask = "*.BRK";
-  bool cancelled = false;
-  set_colours(p, p.colours.DialogColours);
-  edit_line(p, 6, 6, mask, cancelled, 34);
-  // A drive or a directory alone lists the second kind of source file there.
-  if (!mask.empty() && (mask.back() == ':' || mask.back() == '\\')) mask += "*.BRC";
-  hide_cursor(p);
-  if (!cancelled && !mask.empty()) {
+  if (edit_name_field(p, mask, NameLetters::kAsTyped, FieldColours::kKept)) {
+    // A drive or a directory alone lists the second kind of source file there.
+    if (mask.back() == ':' || mask.back() == '\\') mask += "*.BRC";
     FileList list;
     collect_file_list(p, list, mask + default_extension(mask), false);
     show_help_line(p, "ESC: exit");
@@ -46,16 +42,10 @@ void change_dir_command(Program& p) {
   std::string field = p.CurrentDirectory;
   show_exit_help(p, " ChangeDir");
   open_input_dialog(p, "Ny directory:");
-  for (;;) {
-    bool cancelled = false;
-    set_colours(p, p.colours.DialogColours);
-    edit_line(p, 6, 6, field, cancelled, 34);
-    hide_cursor(p);
-    restore_colours(p);
-    if (cancelled || field.empty()) break;
+  name_field_loop(p, field, NameLetters::kAsTyped, FieldColours::kRestored, [&] {
     if (change_to_directory(p, field)) {
       clear_status(p);
-      break;
+      return true;
     }
     // The text stays in the field for correction.
     clear_help_line(p);
@@ -63,7 +53,8 @@ void change_dir_command(Program& p) {
     close_message_box(p);
     clear_status(p);
     show_exit_help(p, " ChangeDir");
-  }
+    return false;
+  });
   close_input_dialog(p);
   clear_status(p);
   show_help_line(p, kBackToMainMenuHelp);

@@ -1,5 +1,6 @@
 #include "commands/file_command_steps.h"
 
+#include "core/source_file.h"
 #include "screen/dialogs.h"
 #include "screen/screen.h"
 #include "platform/cp865.h"
@@ -21,6 +22,16 @@ void show_error_box(Program& p, std::string_view text2, std::string_view text3,
 void show_no_files_box(Program& p) {
   open_message_box(p, "", "Ingen filer", " Tryk på ESC "_cp, "", false);
   wait_escape(p);
+}
+
+bool edit_name_field(Program& p, std::string& name, NameLetters letters, FieldColours colours) {
+  bool cancelled = false;
+  set_colours(p, p.colours.DialogColours);
+  edit_line(p, 6, 6, name, cancelled, 34);
+  if (letters == NameLetters::kUpperCase) upper_case_letters(name);
+  hide_cursor(p);
+  if (colours == FieldColours::kRestored) restore_colours(p);
+  return !cancelled && !name.empty();
 }
 
 bool change_to_directory(Program& p, const std::string& path) {

@@ -177,24 +177,17 @@ void load_command(Program& p) {
   bool loaded = false;
   p.LoadName = kFirstMask;
   FileList list;
-  for (;;) {
-    bool cancelled = false;
-    set_colours(p, p.colours.DialogColours);
-    edit_line(p, 6, 6, p.LoadName, cancelled, 34);
-    upper_case_letters(p.LoadName);
-    hide_cursor(p);
-    if (cancelled || p.LoadName.empty()) break;
-
+  name_field_loop(p, p.LoadName, NameLetters::kUpperCase, FieldColours::kKept, [&] {
     Attempt a = try_name(p, list);
     full_screen_window(p);
     if (a.kind == Attempt::kOpened) {
       if (!may_replace_text(p)) {
         a.file->close();
         back_to_field(p, a.listed);
-        continue;
+        return false;
       }
       loaded = read_opened_file(p, *a.file, a.path);
-      break;
+      return true;
     }
     if (a.kind == Attempt::kChangeDirectory) {
       a.path.pop_back();
@@ -221,7 +214,8 @@ void load_command(Program& p) {
       show_error_box(p, open_error_text(a.error), " Tryk på ESC "_cp, "");
       back_to_field(p, a.listed);
     }
-  }
+    return false;
+  });
   close_input_dialog(p);
   if (loaded) {
     clear_help_line(p);

@@ -54,23 +54,15 @@ void save_command(Program& p) {
   // The name is edited aside: CurrentFileName names the file the text was last saved to or
   // loaded from, so it changes only when a save succeeds.
   std::string name = p.CurrentFileName;
-  for (;;) {
-    bool cancelled = false;
-    set_colours(p, p.colours.DialogColours);
-    edit_line(p, 6, 6, name, cancelled, 34);
-    upper_case_letters(name);
-    hide_cursor(p);
-    restore_colours(p);
-    if (cancelled || name.empty()) break;
-
+  name_field_loop(p, name, NameLetters::kUpperCase, FieldColours::kRestored, [&] {
     const std::string full = name + default_extension(name);
     clear_help_line(p);
-    if (entry_exists(p, full) && !may_overwrite(p)) continue;
+    if (entry_exists(p, full) && !may_overwrite(p)) return false;
 
     std::unique_ptr<TextWriter> file;
     if (p.files.create_text_file(full, file) != kDosOk) {
       report_save_error(p, "Fejl ved skrivning på fil"_cp);
-      continue;
+      return false;
     }
     set_base_colours(p, p.colours.BaseColours);
     p.console.console_goto(1, 4);
@@ -85,8 +77,8 @@ void save_command(Program& p) {
     }
     clear_status(p);
     if (!written || !closed) report_save_error(p, "Fejl under skrivning på fil "_cp);
-    break;
-  }
+    return true;
+  });
   close_input_dialog(p);
   show_help_line(p, kBackToMainMenuHelp);
 }

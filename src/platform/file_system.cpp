@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/cp865.h"
+#include "platform/write_all.h"
 
 namespace breko {
 
@@ -250,17 +251,6 @@ std::string with_line_end(std::string_view text, LineEnd end) {
   if (end == LineEnd::kCrLf) data += '\r';
   if (end != LineEnd::kNone) data += '\n';
   return data;
-}
-
-// Writes all of `data`, going on after an interrupted call; false when a write fails.
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 bool flush_file(int fd) {

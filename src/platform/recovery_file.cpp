@@ -16,6 +16,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/write_all.h"
+
 namespace breko {
 
 namespace fs = std::filesystem;
@@ -214,15 +216,9 @@ void write_recovery_file_now() noexcept {
     fd = open_part();
   }
   if (fd >= 0) {
-    const char* data = ready.buffers[static_cast<std::size_t>(c)].data();
-    std::size_t left = ready.sizes[static_cast<std::size_t>(c)];
-    while (left > 0) {
-      const ssize_t n = ::write(fd, data, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // a full disk: the lines written whole are still worth offering
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    // On a full disk the lines written whole are still worth offering: the file is kept.
+    write_all(fd, {ready.buffers[static_cast<std::size_t>(c)].data(),
+                   ready.sizes[static_cast<std::size_t>(c)]});
     while (::fsync(fd) != 0 && errno == EINTR) {
     }
     ::close(fd);

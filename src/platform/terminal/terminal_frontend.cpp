@@ -15,6 +15,7 @@
 
 #include "platform/cp865.h"
 #include "platform/terminal/terminfo.h"
+#include "platform/write_all.h"
 
 namespace breko::terminal {
 
@@ -177,15 +178,7 @@ void TerminalFrontend::set_original_glyphs(const Console& console) {
 }
 
 void TerminalFrontend::write_all(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      return;  // the terminal is gone; reading will find out
-    }
-  }
+  breko::write_all(out_, bytes);  // a failure means the terminal is gone; reading will find out
 }
 
 void TerminalFrontend::await_growth() {

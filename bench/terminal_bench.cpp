@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/terminal/column_layout.h"
 #include "platform/terminal/renderer.h"
+#include "screen/layout.h"
 
 namespace breko::terminal {
 namespace {
@@ -38,7 +39,7 @@ void draw_frame(benchmark::State& state, int columns) {
     screen.glyphs[code] = redefined;
     screen.glyph_version[code] = 1;
   }
-  Renderer renderer(ansi_strings(), ColourMode::kAnsi16);
+  Renderer renderer(ansi_strings(), ColourMode::kAnsi16, layout::kBinaryFields);
   renderer.set_terminal_size(columns, kRows);
   int v = 0;
   std::size_t bytes = 0;
@@ -58,7 +59,7 @@ void draw_frame(benchmark::State& state, int columns) {
 }
 
 void BM_TerminalFrameNarrow(benchmark::State& state) { draw_frame(state, kColumns); }
-void BM_TerminalFrameWide(benchmark::State& state) { draw_frame(state, kWideColumns); }
+void BM_TerminalFrameWide(benchmark::State& state) { draw_frame(state, ColumnLayout::wide(layout::kBinaryFields).width()); }
 BENCHMARK(BM_TerminalFrameNarrow);
 BENCHMARK(BM_TerminalFrameWide);
 

@@ -29,6 +29,7 @@
 #include "platform/recovery_file.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "platform/window/vga_font.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void print_help() {
 
 [[noreturn]] void run_on_terminal() {
   std::string error;
-  auto frontend = breko::terminal::TerminalFrontend::open(error);
+  auto frontend = breko::terminal::TerminalFrontend::open(error, breko::layout::kBinaryFields);
   if (!frontend) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(kExitUsage);

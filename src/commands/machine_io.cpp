@@ -7,6 +7,7 @@
 
 #include "screen/help_boxes.h"
 #include "screen/key_readers.h"
+#include "screen/layout.h"
 #include "screen/screen.h"
 #include "core/machine_core.h"
 #include "platform/cp865.h"
@@ -18,8 +19,8 @@ using namespace breko::literals;
 
 namespace {
 
-constexpr int kScreenColumn = 28;  // first column of every output line
-constexpr int kFirstRow = 14;      // output line n is on row kFirstRow + n
+constexpr int kScreenColumn = layout::kOutputColumn;  // first column of every output line
+constexpr int kFirstRow = layout::kOutputFirstRow;    // output line n is on row kFirstRow + n
 constexpr std::size_t kLineLength = 12;
 constexpr std::string_view kPrompt = ">>";
 

@@ -6,6 +6,7 @@
 #include "screen/help_boxes.h"
 #include "screen/screen.h"
 #include "screen/display.h"
+#include "screen/layout.h"
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 
@@ -114,9 +115,11 @@ void close_list_dialog(Program& p) {
   draw_register_a(p);
   draw_register_p(p);
   draw_output_screen(p);
-  // The box's right column is column 44, where the hundreds of the left address labels stand.
+  // The box's right column is where the hundreds of the left address labels stand.
   set_colours(p, p.colours.PanelColours);
-  for (int r = 0; r < 16; ++r) write_number_at(p, 44, r + 6, p.display.MemoryTop + r, 3);
+  for (int r = 0; r < layout::kMemoryRows; ++r)
+    write_number_at(p, layout::kLeftLabelColumn, r + layout::kMemoryFirstRow,
+                    p.display.MemoryTop + r, 3);
   select_editor_area(p);
   for (int r = 1; r <= 15; ++r) redraw_editor_line(p, r);
   full_screen_window(p);

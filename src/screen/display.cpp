@@ -43,49 +43,52 @@ namespace {
 
 // The value field of a register: binary in the compact glyphs, else decimal with a blank
 // after it.
-void draw_register_value(Program& p, int row, int x, int width, std::int32_t value) {
+void draw_register_value(Program& p, const layout::RegisterField& f, std::int32_t value) {
   set_colours(p, p.colours.PanelColours);
-  p.console.console_goto(x, row);
+  p.console.console_goto(f.column, f.row);
   if (p.display.mode == DisplayMode::kBin) {
-    if (width == 12)
+    if (f.width == 12)
       write_binary16(p, value);
     else
       write_binary8(p, value);
   } else {
-    p.console.console_write_number(value, width - 1);
+    p.console.console_write_number(value, f.width - 1);
     p.console.console_write(" ");
   }
   restore_colours(p);
 }
 
-// A register's label, the box around its value field of `width` cells on `row`, the value.
-void draw_register(Program& p, std::string_view label, int row, int x, int width,
+// A register's label, the box around its value field, the value.
+void draw_register(Program& p, std::string_view label, const layout::RegisterField& f,
                    std::int32_t value) {
   set_colours(p, p.colours.PanelColours);
-  write_at(p, 26, row, label);
-  draw_box(p, x, row, width, 1);
-  draw_register_value(p, row, x, width, value);
+  write_at(p, layout::kRegisterLabelColumn, f.row, label);
+  draw_box(p, f.column, f.row, f.width, 1);
+  draw_register_value(p, f, value);
 }
 
 }  // namespace
 
-void draw_register_a(Program& p) { draw_register(p, "A:", 7, 29, 12, p.machine.A); }
-void draw_register_p(Program& p) { draw_register(p, "P:", 10, 35, 6, p.machine.P); }
-void draw_register_a_value(Program& p) { draw_register_value(p, 7, 29, 12, p.machine.A); }
-void draw_register_p_value(Program& p) { draw_register_value(p, 10, 35, 6, p.machine.P); }
+void draw_register_a(Program& p) { draw_register(p, "A:", layout::kRegisterA, p.machine.A); }
+void draw_register_p(Program& p) { draw_register(p, "P:", layout::kRegisterP, p.machine.P); }
+void draw_register_a_value(Program& p) { draw_register_value(p, layout::kRegisterA, p.machine.A); }
+void draw_register_p_value(Program& p) { draw_register_value(p, layout::kRegisterP, p.machine.P); }
 
 void draw_output_screen(Program& p) {
   Console& c = p.console;
   set_colours(p, p.colours.PanelColours);
-  write_at(p, 28, 13, "Skærm:"_cp);
-  c.console_window(26, 14, 42, 21);
+  write_at(p, layout::kOutputTitleColumn, layout::kOutputTitleRow, "Skærm:"_cp);
+  c.console_window(layout::kOutputFrameLeft, layout::kOutputFrameTop, layout::kOutputFrameRight,
+                   layout::kOutputFrameBottom);
   c.console_foreground(p.colours.BaseColours.bg);
   c.console_background(p.colours.ScreenFrameColour);
   c.console_clear();
-  c.console_window(28, 15, 40, 20);
+  // Inside, line n is on the window's row n.
+  c.console_window(layout::kOutputColumn, layout::kOutputFirstRow + 1, layout::kOutputRight,
+                   layout::kOutputFirstRow + layout::kOutputLines);
   set_colours(p, p.colours.ScreenColours);
   c.console_clear();
-  for (int n = 1; n < p.display.output.next_line && n <= 6; ++n)
+  for (int n = 1; n < p.display.output.next_line && n <= layout::kOutputLines; ++n)
     write_at(p, 1, n, p.display.output.lines[static_cast<std::size_t>(n)]);
   full_screen_window(p);
   restore_colours(p);

@@ -8,26 +8,26 @@
 #include <optional>
 #include <string>
 
+#include "screen/layout.h"
 #include "screen/program.h"
 
 namespace breko {
 
 inline constexpr int GlyphBase = 224;
 
-// Where cell n stands in the memory window of 32 cells from MemoryTop: two columns of 16 rows
-// from row 6, each row "nnn:│value│". The marker column holds the ":" that Run's and step
-// assembly's ">" replaces; the address label ends just left of it.
+// Where cell n stands in the memory window (screen/layout.h).
 struct MemoryPlace {
   int marker_column = 0;
   int row = 0;
-  constexpr int label_column() const { return marker_column - 3; }
-  constexpr int value_column() const { return marker_column + 2; }
+  constexpr int label_column() const { return marker_column + layout::kMemoryLabelOffset; }
+  constexpr int value_column() const { return marker_column + layout::kMemoryValueOffset; }
 };
 // Nothing when n is outside the window.
 constexpr std::optional<MemoryPlace> memory_place(const DisplayState& d, int n) {
   const int offset = n - d.MemoryTop;
-  if (offset < 0 || offset > 31) return std::nullopt;
-  return MemoryPlace{offset < 16 ? 47 : 66, offset % 16 + 6};
+  if (offset < 0 || offset >= layout::kMemoryCells) return std::nullopt;
+  return MemoryPlace{layout::kMemoryMarkerColumns[offset < layout::kMemoryRows ? 0 : 1],
+                     offset % layout::kMemoryRows + layout::kMemoryFirstRow};
 }
 
 void refresh_cell(Program& p, int n);

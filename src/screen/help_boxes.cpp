@@ -5,6 +5,7 @@
 #include "screen/editor_column.h"
 #include "screen/screen.h"
 #include "screen/display.h"
+#include "screen/layout.h"
 #include "platform/cp865.h"
 
 namespace breko {
@@ -41,7 +42,7 @@ void hide_editor_help(Program& p) {
   full_screen_window(p);
   set_base_colours(p, p.colours.PanelColours);
   for (int i = 11; i <= 15; ++i) {
-    p.console.console_goto(44, i + 6);
+    p.console.console_goto(layout::kLeftLabelColumn, i + layout::kMemoryFirstRow);
     p.console.console_clear_eol();
     draw_memory_row(p, i, MemoryRowParts::kWhole);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <vector>
 
 namespace breko::terminal {
 
@@ -10,18 +11,29 @@ namespace {
 
 constexpr std::uint8_t kFirstStrip = 224;  // the binary digit strips: 224..227, 228..231, 232..235
 
-// The first grid column (1-based) of each nibble of the binary fields, and whether its extra
-// column comes first. P's box has its left corner in the last cell of the nibble at 32-34:
-// with the extra column first, the corner stays next to P's digits.
+// A nibble of a binary field: its first grid column (1-based) and whether its extra column
+// comes first.
 struct GroupPlace {
-  int first;
-  bool extra_first;
+  int first = 0;
+  bool extra_first = false;
 };
-constexpr std::array<GroupPlace, 12> kGroups = {{
-    {29, false}, {32, true}, {35, false}, {38, false},   // register A; P is the last two
-    {49, false}, {52, false}, {55, false}, {58, false},  // memory, left column
-    {68, false}, {71, false}, {74, false}, {77, false},  // memory, right column
-}};
+
+// The nibbles of all the fields, left to right, each once (fields may overlap).
+std::vector<GroupPlace> group_places(BinaryFields fields) {
+  std::vector<int> firsts;
+  for (const BinaryField& f : fields)
+    for (int c = f.first_column; c + 2 < f.first_column + f.cells; c += 3) firsts.push_back(c);
+  std::sort(firsts.begin(), firsts.end());
+  firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+  std::vector<GroupPlace> places;
+  for (const int first : firsts) {
+    const bool before_field = std::any_of(fields.begin(), fields.end(), [&](const BinaryField& f) {
+      return f.first_column == first + 3;
+    });
+    places.push_back({first, before_field});
+  }
+  return places;
+}
 
 constexpr char32_t kLine = U'─';
 constexpr char32_t kDoubleLine = U'═';
@@ -42,18 +54,20 @@ ColumnLayout ColumnLayout::narrow() {
   return l;
 }
 
-ColumnLayout ColumnLayout::wide() {
+ColumnLayout ColumnLayout::wide(BinaryFields fields) {
+  const std::vector<GroupPlace> groups = group_places(fields);
   ColumnLayout l = narrow();
+  assert(groups.size() <= l.groups_.size());
   int shift = 0;
   std::size_t g = 0;
   for (int x = 0; x < kColumns; ++x) {
-    if (g < kGroups.size() && x == kGroups[g].first - 1) {
+    if (g < groups.size() && x == groups[g].first - 1) {
       Group& group = l.groups_[g];
       group.first_cell = x;
       group.first_column = x + shift;
-      group.extra_column = group.first_column + (kGroups[g].extra_first ? 0 : 3);
+      group.extra_column = group.first_column + (groups[g].extra_first ? 0 : 3);
       for (int i = 0; i < 3; ++i) {
-        const int column = group.first_column + i + (kGroups[g].extra_first ? 1 : 0);
+        const int column = group.first_column + i + (groups[g].extra_first ? 1 : 0);
         l.start_[static_cast<std::size_t>(x + i)] = static_cast<std::uint8_t>(column);
         l.group_[static_cast<std::size_t>(x + i)] = static_cast<std::int8_t>(g);
       }
@@ -66,7 +80,6 @@ ColumnLayout ColumnLayout::wide() {
   }
   l.group_count_ = static_cast<int>(g);
   l.width_ = kColumns + shift;
-  assert(l.width_ == kWideColumns);
   return l;
 }
 

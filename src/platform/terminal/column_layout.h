@@ -1,9 +1,9 @@
 // Where the grid's columns stand on the terminal. An 80-column terminal shows cell x in column x,
-// binary digits as Braille stand-ins (16 in 12 cells). A terminal of kWideColumns or more shows
-// every binary word as plain 0/1 characters: each field that holds binary digits (register A
-// in columns 29-40, P in 35-40, the memory values in 49-60 and 68-79) becomes as wide as its
-// digits, three cells of a nibble drawn in four columns, and what stands right of it moves
-// right, in every row alike, so that the frame and box lines stay straight.
+// binary digits as Braille stand-ins (16 in 12 cells). A terminal as wide as the wide layout
+// shows every binary word as plain 0/1 characters: each field that holds binary digits (the
+// program hands them over: its registers and memory values) becomes as wide as its digits,
+// three cells of a nibble drawn in four columns, and what stands right of it moves right, in
+// every row alike, so that the frame and box lines stay straight.
 //
 // The grid never changes; only this drawing does. In a widened field, a row that holds no
 // binary digits there (a message box, the file list, the menu bar) keeps its texts whole: the
@@ -15,11 +15,10 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/binary_field.h"
 #include "platform/console.h"
 
 namespace breko::terminal {
-
-inline constexpr int kWideColumns = kColumns + 12;  // 92: twelve nibbles, one column more each
 
 // One terminal cell: the character shown and the grid attribute it is drawn with.
 struct TerminalCell {
@@ -31,7 +30,10 @@ struct TerminalCell {
 class ColumnLayout {
  public:
   static ColumnLayout narrow();
-  static ColumnLayout wide();
+  // One column more for every nibble of the fields. A nibble whose last cell stands just left
+  // of another field (the corner of that field's box) gets its extra column first, so that the
+  // corner stays next to the field's digits.
+  static ColumnLayout wide(BinaryFields fields);
 
   int width() const { return width_; }
   bool is_wide() const { return width_ != kColumns; }
@@ -56,7 +58,7 @@ class ColumnLayout {
     int first_column = 0;
     int extra_column = 0;
   };
-  std::array<Group, 12> groups_{};
+  std::array<Group, kColumns / 3> groups_{};
   int group_count_ = 0;
 };
 

@@ -52,8 +52,8 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-Renderer::Renderer(TerminalStrings strings, ColourMode mode)
-    : strings_(std::move(strings)), mode_(mode) {
+Renderer::Renderer(TerminalStrings strings, ColourMode mode, BinaryFields binary_fields)
+    : strings_(std::move(strings)), mode_(mode), wide_(ColumnLayout::wide(binary_fields)) {
   for (std::size_t code = 0; code < 256; ++code) shown_[code] = cp865::kGlyphs[code];
   build_attributes();
   set_terminal_size(kColumns, kRows);
@@ -101,11 +101,11 @@ void Renderer::set_terminal_size(int cols, int rows) {
 int Renderer::wanted_width() const {
   // Plain digits only once the program shows binary words: the title screen before and the
   // farewell after keep their own shape.
-  return cols_ >= kWideColumns && redefined_digits_ ? kWideColumns : kColumns;
+  return wide_.is_wide() && cols_ >= wide_.width() && redefined_digits_ ? wide_.width() : kColumns;
 }
 
 void Renderer::choose_layout() {
-  layout_ = wanted_width() == kWideColumns ? ColumnLayout::wide() : ColumnLayout::narrow();
+  layout_ = wanted_width() == kColumns ? ColumnLayout::narrow() : wide_;
   left_ = std::max(0, (cols_ - layout_.width()) / 2);
   top_ = std::max(0, (rows_ - kRows) / 2);
   build_moves();

@@ -17,7 +17,9 @@ namespace breko::terminal {
 
 class Renderer {
  public:
-  Renderer(TerminalStrings strings, ColourMode mode);
+  // `binary_fields` are the grid's fields of binary words, which a wide enough terminal shows in
+  // plain digits; none: the grid's own layout always.
+  Renderer(TerminalStrings strings, ColourMode mode, BinaryFields binary_fields = {});
 
   // The glyphs the console had when the frontend opened; a code drawn with any other bitmap
   // counts as redefined. All zero until set.
@@ -31,7 +33,7 @@ class Renderer {
   // every cell.
   void invalidate() { invalid_ = true; }
   // The terminal is `cols` x `rows`, at least the grid's size: the layout is centred on it, with
-  // plain digits from kWideColumns on while the binary digit codes are redefined. The next frame
+  // plain digits from the wide layout's width on while the binary digit codes are redefined. The next frame
   // draws everything. Until called, the terminal is taken to be the grid's size.
   void set_terminal_size(int cols, int rows);
   const ColumnLayout& layout() const { return layout_; }
@@ -61,6 +63,7 @@ class Renderer {
   std::array<char32_t, 256> shown_{};  // the character each code is shown with
   bool redefined_digits_ = false;      // the binary strip codes show digits
   std::array<std::string, 256> sgr_;   // per attribute byte
+  ColumnLayout wide_;
   ColumnLayout layout_ = ColumnLayout::narrow();
   int cols_ = kColumns;  // the terminal's size
   int rows_ = kRows;

@@ -109,7 +109,7 @@ std::string window_size_request(int cols, int rows) {
 
 }  // namespace
 
-std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, BinaryFields binary_fields) {
   constexpr int in = STDIN_FILENO;
   constexpr int out = STDOUT_FILENO;
   if (emergency.armed) {
@@ -140,7 +140,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<TerminalFrontend> f(
-      new TerminalFrontend(in, out, Renderer(std::move(*strings), mode)));
+      new TerminalFrontend(in, out, Renderer(std::move(*strings), mode, binary_fields)));
   f->restore_size_ = restore_size;
 
   emergency.in = in;

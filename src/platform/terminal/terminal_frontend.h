@@ -26,8 +26,9 @@ class TerminalFrontend : public Frontend {
   using Clock = FramePacer::Clock;
 
   // Opens the terminal on standard input and output; nothing, with `error` set, when they are
-  // not a terminal that can show the screen.
-  static std::unique_ptr<TerminalFrontend> open(std::string& error);
+  // not a terminal that can show the screen. A terminal wide enough widens `binary_fields`
+  // (see column_layout.h).
+  static std::unique_ptr<TerminalFrontend> open(std::string& error, BinaryFields binary_fields);
   ~TerminalFrontend() override;
   TerminalFrontend(const TerminalFrontend&) = delete;
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;

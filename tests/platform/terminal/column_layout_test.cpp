@@ -17,12 +17,16 @@
 
 #include "platform/cp865.h"
 #include "platform/terminal/renderer.h"
+#include "screen/layout.h"
 #include "virtual_terminal.h"
 
 namespace breko::terminal {
 namespace {
 
 using namespace breko::literals;
+
+// The program's binary fields hold twelve nibbles: a column more each.
+constexpr int kWideColumns = kColumns + 12;
 
 std::string golden_path(const std::string& name) {
   return std::string(BREKO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
@@ -181,7 +185,7 @@ class WideScreens : public ::testing::TestWithParam<std::tuple<std::string, std:
 };
 
 TEST_P(WideScreens, MatchTheirGoldenText) {
-  Renderer renderer(ansi_strings(), ColourMode::kAnsi16);
+  Renderer renderer(ansi_strings(), ColourMode::kAnsi16, layout::kBinaryFields);
   renderer.set_terminal_size(kWideColumns, kRows);
   VirtualTerminal term(kWideColumns, kRows);
   term.apply(renderer.frame(screen));
@@ -205,7 +209,7 @@ bool is_strip(std::uint8_t code) { return code >= 224 && code <= 235; }
 TEST_P(WideScreens, KeepBoxLinesStraightTextsWholeAndWordsInDigits) {
   std::array<char32_t, 256> shown{};
   for (std::size_t c = 0; c < 256; ++c) shown[c] = cp865::kGlyphs[c];
-  const ColumnLayout layout = ColumnLayout::wide();
+  const ColumnLayout layout = ColumnLayout::wide(layout::kBinaryFields);
   std::map<int, int> box_column;  // grid column -> terminal column, for the vertical lines
   for (int y = 0; y < kRows; ++y) {
     std::vector<TerminalCell> out(static_cast<std::size_t>(layout.width()));
@@ -272,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, WideScreens,
 TEST(ColumnLayout, AnyRowFillsTheWideRowExactly) {
   std::array<char32_t, 256> shown{};
   for (std::size_t c = 0; c < 256; ++c) shown[c] = cp865::kGlyphs[c];
-  const ColumnLayout layout = ColumnLayout::wide();
+  const ColumnLayout layout = ColumnLayout::wide(layout::kBinaryFields);
   constexpr std::array<std::uint8_t, 10> kPieces = {' ', 'A', 0xB3, 0xC4, 0xCD, 0xBA, 0xDA, 224, 229, 234};
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -296,14 +300,14 @@ TEST(ColumnLayout, NarrowIsTheGridItself) {
   const ColumnLayout narrow = ColumnLayout::narrow();
   EXPECT_EQ(narrow.width(), kColumns);
   EXPECT_FALSE(narrow.is_wide());
-  EXPECT_EQ(ColumnLayout::wide().width(), kWideColumns);
+  EXPECT_EQ(ColumnLayout::wide(layout::kBinaryFields).width(), kWideColumns);
 }
 
 TEST(WideTerminal, TheCursorStandsOnItsCellAndALargerTerminalCentresTheScreen) {
   Screen screen = load_golden_screen("main_screen_colour");
   overlays()[4].draw(screen);  // the input dialog, the cursor after the name
   redefine_digits(screen);
-  Renderer renderer(ansi_strings(), ColourMode::kAnsi16);
+  Renderer renderer(ansi_strings(), ColourMode::kAnsi16, layout::kBinaryFields);
   renderer.set_terminal_size(120, 40);
   VirtualTerminal term(120, 40);
   term.apply(renderer.frame(screen));
@@ -320,7 +324,7 @@ TEST(WideTerminal, TheCursorStandsOnItsCellAndALargerTerminalCentresTheScreen) {
   // Before the digits are redefined (the title screen) the grid is drawn as it is, centred.
   Screen plain = load_golden_screen("main_screen_colour");
   plain.version = 1;
-  Renderer title(ansi_strings(), ColourMode::kAnsi16);
+  Renderer title(ansi_strings(), ColourMode::kAnsi16, layout::kBinaryFields);
   title.set_terminal_size(120, 40);
   VirtualTerminal t2(120, 40);
   t2.apply(title.frame(plain));

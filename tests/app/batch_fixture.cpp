@@ -31,11 +31,4 @@ BatchOutcome BatchTest::batch(std::vector<std::string> args, std::string_view in
   return o;
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> lines;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace breko::testing

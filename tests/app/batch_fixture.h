@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "support/temp_directory.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 
@@ -33,8 +34,5 @@ class BatchTest : public ::testing::Test {
   TempDirectory dir;
   HostFileSystem files{dir.path()};
 };
-
-// The lines of a text, without their line ends.
-std::vector<std::string> lines_of(std::string_view text);
 
 }  // namespace breko::testing

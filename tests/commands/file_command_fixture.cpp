@@ -5,16 +5,11 @@
 #include "screen/screen.h"
 #include "platform/cp865.h"
 #include "support/screen_assert.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 
 namespace {
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 }  // namespace
 
 bool WaitShot::message_box() const {

@@ -10,6 +10,7 @@
 #include "screen/screen.h"
 #include "platform/cp865.h"
 #include "support/screen_assert.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 namespace {
@@ -28,12 +29,6 @@ std::string repeated(std::string_view text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
-}
-
-std::string padded(std::string_view text) {
-  std::string line(text);
-  line.resize(22, ' ');
-  return line;
 }
 
 class Load : public FileCommandTest {

@@ -14,6 +14,7 @@
 #include "core/machine_core.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 
@@ -38,12 +39,6 @@ inline std::string run_help(const std::string& left, const std::string& speed) {
   line.replace(29, speed.size(), speed);
   line.replace(53, 27, "ESC: stop maskinkodeprogram");
   return line;
-}
-
-inline std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
 }
 
 // The screen at one key wait.
@@ -98,10 +93,6 @@ class RunTest : public ProgramTest {
   }
 
   WaitView view() const {
-    const auto right_trimmed = [](std::string s) {
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      return s;
-    };
     return {trimmed(row_text(console, 1, 21, 60)), right_trimmed(row_text(console, 3)),
             right_trimmed(row_text(console, 4)),   right_trimmed(row_text(console, 24)),
             markers(),                             p.machine,

@@ -10,6 +10,7 @@
 #include "platform/cp865.h"
 #include "support/failing_file_system.h"
 #include "support/temp_directory.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 namespace {
@@ -21,12 +22,6 @@ std::string numbered_lines(int count, std::string_view end = "\r\n") {
   std::string bytes;
   for (int i = 0; i < count; ++i) bytes += "L" + std::to_string(i) + std::string(end);
   return bytes;
-}
-
-std::string padded(std::string_view text) {
-  std::string line(text);
-  line.resize(kLineWidth, ' ');
-  return line;
 }
 
 class SourceFile : public ::testing::Test {

@@ -19,9 +19,12 @@
 #include "reliability/program_invariants.h"
 #include "support/failing_file_system.h"
 #include "support/temp_directory.h"
+#include "support/text_helpers.h"
 
 namespace breko::fuzz {
 namespace {
+
+using testing::padded;
 
 // A line as the reading rules cut the file: its bytes and how it ended.
 struct FileLine {
@@ -151,12 +154,6 @@ Expected expected_reading(std::vector<FileLine> lines) {
   for (const std::string& text : e.texts)
     if (text.size() < kLineWidth) e.form.padded = false;
   return e;
-}
-
-std::string padded(std::string_view line) {
-  std::string s(line.substr(0, kLineWidth));
-  s.resize(kLineWidth, ' ');
-  return s;
 }
 
 // A text and a view the reader must replace whole.

@@ -24,6 +24,7 @@
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 #include "support/temp_directory.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 namespace {
@@ -45,11 +46,6 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 class Faults : public ::testing::Test {
  protected:

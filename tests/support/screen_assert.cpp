@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp865.h"
+#include "support/text_helpers.h"
 
 namespace breko::testing {
 
@@ -52,14 +53,6 @@ std::string screen_dump(const Screen& screen) {
   return out;
 }
 
-namespace {
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> lines;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-}  // namespace
 
 void expect_golden_screen(const Console& console, const std::string& name) {
   const std::string path = std::string(BREKO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";

@@ -18,6 +18,7 @@
 #include "platform/cp865.h"
 #include "platform/terminal/renderer.h"
 #include "screen/layout.h"
+#include "support/text_helpers.h"
 #include "virtual_terminal.h"
 
 namespace breko::terminal {
@@ -32,12 +33,7 @@ std::string golden_path(const std::string& name) {
   return std::string(BREKO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::lines_of;
 
 int hex(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Fails when an include under src/ runs up the layers. The folders are layers, from the top:
 #   app -> commands -> screen -> core -> platform
-# A file may include its own layer and any below it; platform includes only platform. Batch mode
-# (app/batch*) stands on core and platform alone, so that it links nothing that draws.
+# with src/main.cpp and src/web_main.cpp, the entries, above them all. A file may include its own
+# layer and any below it; platform includes only platform. Batch mode (app/batch*) stands on core
+# and platform alone, so that it links nothing that draws.
+# Inside platform the folders are rooms, ranked too, from the top:
+#   modules -> frontends (memory, terminal, window, web, cups) -> pc -> platform's own files
+# A room includes its own room and those below it; no frontend includes another frontend.
+# Every include names its folder from src/; only headers the build generates have none.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
@@ -11,34 +16,83 @@ cd "$src"
 rank() {
   case $1 in
     platform) echo 0 ;; core) echo 1 ;; screen) echo 2 ;; commands) echo 3 ;; app) echo 4 ;;
+    main.cpp | web_main.cpp) echo 5 ;;
     *) echo 9 ;;
   esac
 }
 
+# The room of a path under platform/: its folder, or "platform" for platform's own files.
+room() {
+  local rest=${1#platform/}
+  case $rest in */*) echo "${rest%%/*}" ;; *) echo platform ;; esac
+}
+room_rank() {
+  case $1 in
+    platform) echo 0 ;; pc) echo 1 ;; memory | terminal | window | web | cups) echo 2 ;;
+    modules) echo 3 ;;
+    *) echo 9 ;;
+  esac
+}
+
+# Headers made by the build (cmake/version.cmake), included without a folder.
+generated() {
+  case $1 in breko_version.h) return 0 ;; *) return 1 ;; esac
+}
+
 status=0
+fail() {
+  echo "$1" >&2
+  status=1
+}
+
+# Within platform: the include of `file` (both under platform/) runs down the rooms.
+check_rooms() {
+  local file=$1 included=$2 from to
+  from=$(room "$file")
+  to=$(room "$included")
+  [ "$from" = "$to" ] && return 0
+  local from_rank to_rank
+  from_rank=$(room_rank "$from")
+  to_rank=$(room_rank "$to")
+  if [ "$from_rank" = 9 ]; then
+    fail "$file: in no room of platform (pc, memory, terminal, window, web, cups, modules)"
+  elif [ "$to_rank" = 9 ]; then
+    fail "$file: includes $included, in no room of platform"
+  elif [ "$to_rank" -ge "$from_rank" ]; then
+    fail "$file: includes $included, a room of platform beside or above $from/"
+  fi
+}
+
 while IFS= read -r file; do
   from=${file%%/*}
-  [ "$from" = "$file" ] && continue  # main.cpp picks the frontends: it may include anything
   from_rank=$(rank "$from")
   if [ "$from_rank" = 9 ]; then
-    echo "$file: in no layer (app, commands, screen, core, platform)" >&2
-    status=1
+    fail "$file: in no layer (app, commands, screen, core, platform)"
     continue
   fi
   while IFS= read -r included; do
+    if [ "${included#*/}" = "$included" ]; then
+      generated "$included" ||
+        fail "$file: includes \"$included\" without its folder (write it from src/)"
+      continue
+    fi
     to=${included%%/*}
-    [ "$to" = "$included" ] && continue  # beside the file itself
     to_rank=$(rank "$to")
+    if [ "$to_rank" = 9 ] || [ ! -f "$included" ]; then
+      fail "$file: includes $included, no file of a layer under src/"
+      continue
+    fi
     if [ "$to_rank" -gt "$from_rank" ]; then
-      echo "$file: includes $included, a layer above $from/" >&2
-      status=1
+      fail "$file: includes $included, a layer above $from/"
+    fi
+    if [ "$from" = platform ] && [ "$to" = platform ]; then
+      check_rooms "$file" "$included"
     fi
     case $file in
       app/batch*)
         case $included in
           core/* | platform/* | app/batch*) ;;
-          *) echo "$file: batch mode includes $included (only core/ and platform/)" >&2
-             status=1 ;;
+          *) fail "$file: batch mode includes $included (only core/ and platform/)" ;;
         esac ;;
     esac
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

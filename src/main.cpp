@@ -28,7 +28,7 @@
 #include "platform/optional_parts.h"
 #include "platform/recovery_file.h"
 #include "platform/terminal/terminal_frontend.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 #include "screen/layout.h"
 
 namespace {

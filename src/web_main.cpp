@@ -6,7 +6,7 @@
 #include "platform/web/web_file_system.h"
 #include "platform/web/web_frontend.h"
 #include "platform/web/web_printer.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 #include "screen/program.h"
 
 int main() {

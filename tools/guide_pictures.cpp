@@ -12,7 +12,7 @@
 
 #include "app/main_loop.h"
 #include "picture.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 #include "support/memory_program.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "picture.h"
 #include "platform/host.h"
 #include "platform/memory/memory_frontend.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 #include "screen/title_screen.h"
 
 namespace {

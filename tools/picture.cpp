@@ -9,22 +9,22 @@
 #include <cstring>
 #include <map>
 
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
 namespace breko::picture {
 
 Image render_screen(const Screen& screen) {
-  window::CellRenderer renderer;
+  pc::CellRenderer renderer;
   renderer.render(screen, 0);
-  Image image{window::kPixelWidth, window::kPixelHeight, {}};
-  image.pixels.assign(renderer.pixels(), renderer.pixels() + window::kPixelWidth * window::kPixelHeight);
+  Image image{pc::kPixelWidth, pc::kPixelHeight, {}};
+  image.pixels.assign(renderer.pixels(), renderer.pixels() + pc::kPixelWidth * pc::kPixelHeight);
   return image;
 }
 
 Image crop_cells(const Image& screen, int col, int row, int cols, int rows) {
-  Image out{cols * window::kCellWidth, rows * window::kCellHeight, {}};
+  Image out{cols * pc::kCellWidth, rows * pc::kCellHeight, {}};
   out.pixels.resize(static_cast<std::size_t>(out.width * out.height));
-  const int x0 = (col - 1) * window::kCellWidth, y0 = (row - 1) * window::kCellHeight;
+  const int x0 = (col - 1) * pc::kCellWidth, y0 = (row - 1) * pc::kCellHeight;
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) out.at(x, y) = screen.at(x0 + x, y0 + y);
   return out;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/modules/module_entries.h"
+#include "platform/module_entries.h"
 #include "platform/modules/module_loader.h"
 #include "platform/optional_parts.h"
 #include "platform/printer.h"

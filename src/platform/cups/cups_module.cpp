@@ -1,8 +1,8 @@
-// The entry point of the print system's module (platform/modules/module_entries.h).
+// The entry point of the print system's module (platform/module_entries.h).
 #include <type_traits>
 
 #include "platform/cups/cups_printer.h"
-#include "platform/modules/module_entries.h"
+#include "platform/module_entries.h"
 
 extern "C" __attribute__((visibility("default"))) breko::Printer* breko_cups_printer_create() {
   return new breko::CupsPrinter();

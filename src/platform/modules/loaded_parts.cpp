@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/cp865.h"
-#include "platform/modules/module_entries.h"
+#include "platform/module_entries.h"
 #include "platform/modules/module_loader.h"
 #include "platform/optional_parts.h"
 

@@ -80,7 +80,7 @@ void WebFrontend::end(int code) {
 }
 
 const std::uint32_t* WebFrontend::reference_picture(std::uint64_t frame) {
-  if (!reference_) reference_ = std::make_unique<window::CellRenderer>();
+  if (!reference_) reference_ = std::make_unique<pc::CellRenderer>();
   reference_->invalidate();
   reference_->render(console_->screen(), frame);
   return reference_->pixels();

@@ -12,7 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/frame_pacer.h"
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
 namespace breko::web {
 
@@ -46,7 +46,7 @@ class WebFrontend : public Frontend {
   FramePacer pacer_;
   // Polls so far (once per machine instruction during Run): the page's instruction rate.
   std::uint32_t polls_ = 0;
-  std::unique_ptr<window::CellRenderer> reference_;
+  std::unique_ptr<pc::CellRenderer> reference_;
 };
 
 }  // namespace breko::web

@@ -5,9 +5,9 @@
 
 namespace breko::web {
 
-using window::KeyAction;
-using window::KeyPress;
-using window::PcKey;
+using pc::KeyAction;
+using pc::KeyPress;
+using pc::PcKey;
 
 namespace {
 
@@ -97,7 +97,7 @@ WebKeyCodes map_browser_key(const BrowserKey& k) {
   // The Meta (Windows, Command) key's combinations belong to the system.
   if ((k.mods & mod::kMeta) != 0) return out;
   const KeyPress press = browser_key_press(k);
-  const KeyAction a = window::map_key_down(press);
+  const KeyAction a = pc::map_key_down(press);
   switch (a.kind) {
     case KeyAction::Kind::kCode: out.codes.push_back(static_cast<char>(a.value)); break;
     case KeyAction::Kind::kExtended:
@@ -106,7 +106,7 @@ WebKeyCodes map_browser_key(const BrowserKey& k) {
       break;
     case KeyAction::Kind::kBreak: out.is_break = true; break;
     case KeyAction::Kind::kNone:
-      if (!a.drop_text && press.makes_text) out.codes = window::text_input_codes(k.key);
+      if (!a.drop_text && press.makes_text) out.codes = pc::text_input_codes(k.key);
       break;
   }
   return out;

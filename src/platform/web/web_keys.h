@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/key_map.h"
+#include "platform/pc/key_map.h"
 
 namespace breko::web {
 
@@ -41,7 +41,7 @@ struct WebKeyCodes {
   bool empty() const { return codes.empty() && !is_break; }
 };
 
-window::KeyPress browser_key_press(const BrowserKey& k);
+pc::KeyPress browser_key_press(const BrowserKey& k);
 WebKeyCodes map_browser_key(const BrowserKey& k);
 
 }  // namespace breko::web

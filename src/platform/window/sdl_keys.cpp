@@ -5,6 +5,9 @@
 
 namespace breko::window {
 
+using pc::KeyPress;
+using pc::PcKey;
+
 namespace {
 
 // The keys SDL numbers apart from the letter and digit runs.

@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-#include "platform/window/key_map.h"
+#include "platform/pc/key_map.h"
 
 namespace breko::window {
 
-KeyPress sdl_key_press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
+pc::KeyPress sdl_key_press(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
 
-inline KeyAction map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers) {
-  return map_key_down(sdl_key_press(scancode, keycode, modifiers));
+inline pc::KeyAction map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers) {
+  return pc::map_key_down(sdl_key_press(scancode, keycode, modifiers));
 }
 
 }  // namespace breko::window

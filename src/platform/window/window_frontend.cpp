@@ -15,7 +15,7 @@
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 #include "platform/window/sdl_keys.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 
 namespace breko::window {
 
@@ -42,7 +42,7 @@ std::vector<std::int16_t> bell_samples() {
 int first_scale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kPixelWidth, (usable.h - kDecorationAllowance) / kPixelHeight));
+  return std::max(1, std::min(usable.w / pc::kPixelWidth, (usable.h - kDecorationAllowance) / pc::kPixelHeight));
 }
 
 // What the program says when the window cannot be had, with SDL's reason.
@@ -219,7 +219,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!f->create_window(SDL_RENDERER_SOFTWARE, error)) return nullptr;
   }
-  SDL_RenderSetLogicalSize(f->renderer_sdl_.get(), kPixelWidth, kPixelHeight);
+  SDL_RenderSetLogicalSize(f->renderer_sdl_.get(), pc::kPixelWidth, pc::kPixelHeight);
   SDL_RenderSetIntegerScale(f->renderer_sdl_.get(), SDL_TRUE);
   if (!f->create_texture(error)) return nullptr;
   watch_the_display();
@@ -235,10 +235,10 @@ bool WindowFrontend::create_window(Uint32 renderer_flags, std::string& error) {
   window_.reset();
   const int scale = first_scale();
   // Hidden until its renderer is settled: a window may be made twice.
-  window_.reset(SDL_CreateWindow("BREKO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * scale,
-                                 kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  window_.reset(SDL_CreateWindow("BREKO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pc::kPixelWidth * scale,
+                                 pc::kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (window_) {
-    SDL_SetWindowMinimumSize(window_.get(), kPixelWidth, kPixelHeight);
+    SDL_SetWindowMinimumSize(window_.get(), pc::kPixelWidth, pc::kPixelHeight);
     renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, renderer_flags));
   }
   if (!renderer_sdl_) error = cannot_open();
@@ -247,7 +247,7 @@ bool WindowFrontend::create_window(Uint32 renderer_flags, std::string& error) {
 
 bool WindowFrontend::create_texture(std::string& error) {
   texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kPixelWidth, kPixelHeight));
+                                   pc::kPixelWidth, pc::kPixelHeight));
   if (!texture_) {
     error = cannot_open();
     return false;
@@ -275,13 +275,13 @@ void WindowFrontend::close() {
 
 std::uint64_t WindowFrontend::frame_at(Clock::time_point t) const {
   const auto since = std::chrono::duration_cast<std::chrono::microseconds>(t - epoch_).count();
-  return static_cast<std::uint64_t>(std::max<long long>(0, since)) * kFramesPerSecond / 1'000'000;
+  return static_cast<std::uint64_t>(std::max<long long>(0, since)) * pc::kFramesPerSecond / 1'000'000;
 }
 
 int WindowFrontend::wait_timeout_ms(Clock::time_point now) const {
   if (!renderer_.animated()) return -1;  // nothing changes by itself: sleep until an event
-  const std::uint64_t next = next_phase_change(frame_at(now));
-  const auto at = epoch_ + std::chrono::microseconds(static_cast<long long>(next * 1'000'000 / kFramesPerSecond + 1));
+  const std::uint64_t next = pc::next_phase_change(frame_at(now));
+  const auto at = epoch_ + std::chrono::microseconds(static_cast<long long>(next * 1'000'000 / pc::kFramesPerSecond + 1));
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - now).count();
   return static_cast<int>(std::clamp<long long>(left, 1, 1000));
 }
@@ -294,9 +294,9 @@ void WindowFrontend::handle(Console& console, const SDL_Event& e) {
         drop_text_ = false;
         break;
       }
-      const KeyAction a = map_key_down(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+      const pc::KeyAction a = map_key_down(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
       drop_text_ = a.drop_text;
-      deliver(console, a);
+      pc::deliver(console, a);
       break;
     }
     case SDL_TEXTINPUT: {
@@ -304,7 +304,7 @@ void WindowFrontend::handle(Console& console, const SDL_Event& e) {
         drop_text_ = false;
         break;
       }
-      const TypedText typed = typed_text(e.text.text);
+      const pc::TypedText typed = pc::typed_text(e.text.text);
       for (const char ch : typed.codes) console.push_key(static_cast<std::uint8_t>(ch));
       if (typed.refused) bell();  // never a key dropped in silence
       break;
@@ -368,9 +368,9 @@ void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
   pacer_.presented(now);
   if (!texture_) return;
   if (const auto rows = renderer_.render(screen, frame_at(now))) {
-    const SDL_Rect band{0, rows->first, kPixelWidth, rows->end - rows->first};
-    SDL_UpdateTexture(texture_.get(), &band, renderer_.pixels() + rows->first * kPixelWidth,
-                      CellRenderer::kPitchBytes);
+    const SDL_Rect band{0, rows->first, pc::kPixelWidth, rows->end - rows->first};
+    SDL_UpdateTexture(texture_.get(), &band, renderer_.pixels() + rows->first * pc::kPixelWidth,
+                      pc::CellRenderer::kPitchBytes);
     needs_present_ = true;
   }
   if (!needs_present_) return;
@@ -441,7 +441,7 @@ std::vector<std::uint32_t> WindowFrontend::snapshot(int& width, int& height) {
   SDL_RenderSetScale(renderer_sdl_.get(), 1.0f, 1.0f);
   SDL_RenderSetViewport(renderer_sdl_.get(), nullptr);
   SDL_RenderReadPixels(renderer_sdl_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
-  SDL_RenderSetLogicalSize(renderer_sdl_.get(), kPixelWidth, kPixelHeight);
+  SDL_RenderSetLogicalSize(renderer_sdl_.get(), pc::kPixelWidth, pc::kPixelHeight);
   SDL_RenderSetIntegerScale(renderer_sdl_.get(), SDL_TRUE);
   needs_present_ = true;
   return out;

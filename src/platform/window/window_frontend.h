@@ -27,7 +27,7 @@
 #include "platform/console.h"
 #include "platform/frame_pacer.h"
 #include "platform/optional_parts.h"
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
 namespace breko::window {
 
@@ -69,7 +69,7 @@ class WindowFrontend : public ClosableFrontend {
   std::vector<std::uint32_t> snapshot(int& width, int& height);
   // The whole multiple the picture is shown at.
   int scale() const;
-  const CellRenderer& picture() const { return renderer_; }
+  const pc::CellRenderer& picture() const { return renderer_; }
   SDL_Window* sdl_window() const { return window_.get(); }
 
  private:
@@ -95,7 +95,7 @@ class WindowFrontend : public ClosableFrontend {
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_sdl_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
-  CellRenderer renderer_;
+  pc::CellRenderer renderer_;
   Clock::time_point epoch_{};
   FramePacer pacer_;
   bool needs_present_ = true;

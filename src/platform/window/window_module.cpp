@@ -1,7 +1,7 @@
-// The entry point of the window module (platform/modules/module_entries.h).
+// The entry point of the window module (platform/module_entries.h).
 #include <type_traits>
 
-#include "platform/modules/module_entries.h"
+#include "platform/module_entries.h"
 #include "platform/window/window_frontend.h"
 
 extern "C" __attribute__((visibility("default"))) breko::ClosableFrontend* breko_window_open(

@@ -5,6 +5,8 @@
 #include "platform/key_codes.h"
 
 namespace breko::window {
+
+using namespace pc;  // the BIOS tables these tests read through SDL's names
 namespace {
 
 using Kind = KeyAction::Kind;

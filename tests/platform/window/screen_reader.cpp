@@ -18,12 +18,12 @@
 
 #include "picture_reading.h"
 #include "platform/cp865.h"
-#include "platform/window/cell_renderer.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/cell_renderer.h"
+#include "platform/pc/vga_font.h"
 
 namespace {
 
-using namespace breko::window;
+using namespace breko::pc;
 
 struct Image {
   int width = 0, height = 0;

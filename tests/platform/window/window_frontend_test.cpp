@@ -13,7 +13,7 @@
 #include "picture_reading.h"
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 
 namespace breko::window {
 namespace {
@@ -162,15 +162,15 @@ TEST_F(WindowFrontendTest, TheWindowShowsTheGrid) {
   present();
   int w = 0, h = 0;
   const auto shot = frontend->snapshot(w, h);
-  ASSERT_EQ(w, kPixelWidth);
-  ASSERT_EQ(h, kPixelHeight);
+  ASSERT_EQ(w, pc::kPixelWidth);
+  ASSERT_EQ(h, pc::kPixelHeight);
   EXPECT_EQ(frontend->scale(), 1);
-  const testing::PixelView one{shot.data(), w, 0, 0, 1};
-  EXPECT_EQ(testing::read_cell(one, 1, 1, vga_font()).code, static_cast<std::uint8_t>("Å"_cp[0]));
-  EXPECT_EQ(testing::read_cell(one, 2, 1, vga_font()).code, static_cast<std::uint8_t>("═"_cp[0]));
-  EXPECT_EQ(testing::palette_index(one.at(0, 0)), 1);
-  for (int y = 0; y < kPixelHeight; y += 7)
-    for (int x = 0; x < kPixelWidth; x += 5)
+  const pc::testing::PixelView one{shot.data(), w, 0, 0, 1};
+  EXPECT_EQ(pc::testing::read_cell(one, 1, 1, vga_font()).code, static_cast<std::uint8_t>("Å"_cp[0]));
+  EXPECT_EQ(pc::testing::read_cell(one, 2, 1, vga_font()).code, static_cast<std::uint8_t>("═"_cp[0]));
+  EXPECT_EQ(pc::testing::palette_index(one.at(0, 0)), 1);
+  for (int y = 0; y < pc::kPixelHeight; y += 7)
+    for (int x = 0; x < pc::kPixelWidth; x += 5)
       ASSERT_EQ(shot[static_cast<std::size_t>(y * w + x)], frontend->picture().pixel(x, y)) << x << "," << y;
 }
 
@@ -186,8 +186,8 @@ TEST_F(WindowFrontendTest, ALargerWindowShowsThePictureAtTheLargestWholeScale) {
   ASSERT_EQ(w, 1500);
   ASSERT_EQ(h, 900);
   EXPECT_EQ(frontend->scale(), 2);
-  const testing::PixelView two{shot.data(), w, (1500 - 1440) / 2, (900 - 800) / 2, 2};
-  EXPECT_EQ(testing::read_cell(two, 1, 1, vga_font()).code, static_cast<std::uint8_t>("Å"_cp[0]));
+  const pc::testing::PixelView two{shot.data(), w, (1500 - 1440) / 2, (900 - 800) / 2, 2};
+  EXPECT_EQ(pc::testing::read_cell(two, 1, 1, vga_font()).code, static_cast<std::uint8_t>("Å"_cp[0]));
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 18; ++x)
       ASSERT_EQ(shot[static_cast<std::size_t>((two.y0 + y) * w + two.x0 + x)], frontend->picture().pixel(x / 2, y / 2));

@@ -1,4 +1,4 @@
-#include "platform/window/key_map.h"
+#include "platform/pc/key_map.h"
 
 #include <array>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 
-namespace breko::window {
+namespace breko::pc {
 
 namespace {
 
@@ -165,4 +165,4 @@ TypedText typed_text(std::string_view utf8) {
 
 std::string text_input_codes(std::string_view utf8) { return typed_text(utf8).codes; }
 
-}  // namespace breko::window
+}  // namespace breko::pc

@@ -1,4 +1,4 @@
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 
-namespace breko::window::testing {
+namespace breko::pc::testing {
 
 // A 720x400 picture inside a buffer of 0xAARRGGBB pixels, possibly scaled and offset.
 struct PixelView {
@@ -39,4 +39,4 @@ CellReading read_cell(const PixelView& v, int col, int row, const std::array<Gly
 // other columns of the strip are background.
 std::optional<std::string> read_binary_strip(const PixelView& v, int col, int row, int cells);
 
-}  // namespace breko::window::testing
+}  // namespace breko::pc::testing

@@ -3,9 +3,9 @@
 #include <bit>
 #include <vector>
 
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
-namespace breko::window::testing {
+namespace breko::pc::testing {
 
 int palette_index(std::uint32_t argb) {
   for (std::size_t i = 0; i < kVgaPalette.size(); ++i)
@@ -96,4 +96,4 @@ std::optional<std::string> read_binary_strip(const PixelView& v, int col, int ro
   return out;
 }
 
-}  // namespace breko::window::testing
+}  // namespace breko::pc::testing

@@ -1,6 +1,6 @@
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 
-#include "platform/window/vga_font_data.h"
+#include "platform/pc/vga_font_data.h"
 
 namespace breko {
 

@@ -11,7 +11,7 @@
 
 #include "platform/console.h"
 
-namespace breko::window {
+namespace breko::pc {
 
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
@@ -81,4 +81,4 @@ class CellRenderer {
   bool animated_ = false;
 };
 
-}  // namespace breko::window
+}  // namespace breko::pc

@@ -1,8 +1,8 @@
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
 #include <algorithm>
 
-namespace breko::window {
+namespace breko::pc {
 
 CellRenderer::CellRenderer()
     : pixels_(static_cast<std::size_t>(kPixelWidth) * kPixelHeight, kVgaPalette[0]) {}
@@ -50,4 +50,4 @@ void CellRenderer::draw_cell(int x, int y, const Drawn& d, const GlyphBitmap& gl
   }
 }
 
-}  // namespace breko::window
+}  // namespace breko::pc

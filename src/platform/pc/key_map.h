@@ -16,7 +16,7 @@
 
 #include "platform/console.h"
 
-namespace breko::window {
+namespace breko::pc {
 
 // A key by its place on a PC keyboard; kOther is any key the tables have no row for.
 enum class PcKey : std::uint8_t {
@@ -74,4 +74,4 @@ TypedText typed_text(std::string_view utf8);
 // The codes alone, for a frontend whose own rule settles refused characters.
 std::string text_input_codes(std::string_view utf8);
 
-}  // namespace breko::window
+}  // namespace breko::pc

@@ -1,4 +1,4 @@
-#include "platform/window/cell_renderer.h"
+#include "platform/pc/cell_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include "picture_reading.h"
 #include "platform/cp865.h"
 #include "platform/memory/memory_frontend.h"
-#include "platform/window/vga_font.h"
+#include "platform/pc/vga_font.h"
 
-namespace breko::window {
+namespace breko::pc {
 namespace {
 
 using namespace breko::literals;
@@ -205,4 +205,4 @@ TEST(BlinkPhase, FollowsTheVgaFrameCounter) {
 }
 
 }  // namespace
-}  // namespace breko::window
+}  // namespace breko::pc

@@ -23,3 +23,10 @@ inline constexpr const char* kCupsEntry = "breko_cups_printer_create";
 using CupsPrinterCreate = Printer* (*)();
 
 }  // namespace breko::modules
+
+// The entries themselves, each defined in its module (window_module.cpp, cups_module.cpp); the
+// loader finds them by name and never links them.
+extern "C" {
+__attribute__((visibility("default"))) breko::ClosableFrontend* breko_window_open(std::string* error);
+__attribute__((visibility("default"))) breko::Printer* breko_cups_printer_create();
+}

@@ -4,7 +4,7 @@
 #include "platform/cups/cups_printer.h"
 #include "platform/module_entries.h"
 
-extern "C" __attribute__((visibility("default"))) breko::Printer* breko_cups_printer_create() {
+breko::Printer* breko_cups_printer_create() {
   return new breko::CupsPrinter();
 }
 static_assert(std::is_same_v<decltype(&breko_cups_printer_create), breko::modules::CupsPrinterCreate>);

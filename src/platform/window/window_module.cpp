@@ -4,8 +4,7 @@
 #include "platform/module_entries.h"
 #include "platform/window/window_frontend.h"
 
-extern "C" __attribute__((visibility("default"))) breko::ClosableFrontend* breko_window_open(
-    std::string* error) {
+breko::ClosableFrontend* breko_window_open(std::string* error) {
   return breko::window::WindowFrontend::open(*error).release();
 }
 static_assert(std::is_same_v<decltype(&breko_window_open), breko::modules::WindowOpen>);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace breko {
 
 inline constexpr int kListRows = 11;
@@ -41,8 +43,9 @@ int entry_index(const ListPage& page, ListSelection selection);
 // The keys of the list, by the code they arrive as: an extended key's scan code, so that the
 // plain keys H, I, K, M, P and Q act like them.
 namespace list_key {
-inline constexpr std::uint8_t kUp = 0x48, kPreviousPage = 0x49, kLeft = 0x4B, kRight = 0x4D,
-                              kDown = 0x50, kNextPage = 0x51, kEnter = 13, kEsc = 27;
+inline constexpr std::uint8_t kUp = scan::kUp, kPreviousPage = scan::kPgUp, kLeft = scan::kLeft,
+                              kRight = scan::kRight, kDown = scan::kDown, kNextPage = scan::kPgDn,
+                              kEnter = key::kEnter, kEsc = key::kEsc;
 }
 
 // What one key did to a list.

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/source_text.h"
-#include "platform/file_system.h"
+#include "platform/text_file.h"
 
 namespace breko {
 

@@ -15,24 +15,9 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/text_file.h"
 
 namespace breko {
-
-// DOS error numbers. Only 2 and 3 get texts of their own in the file commands; any other
-// number is some other failure.
-inline constexpr int kDosOk = 0;
-inline constexpr int kDosFileNotFound = 2;
-inline constexpr int kDosPathNotFound = 3;
-inline constexpr int kDosTooManyOpenFiles = 4;
-inline constexpr int kDosAccessDenied = 5;
-inline constexpr int kDosInvalidHandle = 6;
-inline constexpr int kDosInvalidDrive = 15;
-inline constexpr int kDosNoMoreFiles = 18;
-inline constexpr int kDosWriteFault = 29;
-inline constexpr int kDosReadFault = 30;
-inline constexpr int kDosGeneralFailure = 31;
-// A name no file can have (control codes, a wild card where one file is meant, a stray ":").
-inline constexpr int kDosInvalidName = 123;
 
 // One entry found by a search: its bare name (no directory) and its attribute byte
 // (dos::kDirectory and the other bits of dos_path.h).
@@ -47,46 +32,6 @@ struct DirEntry {
 struct FileSearch {
   std::vector<DirEntry> entries;
   std::size_t next = 0;
-};
-
-// How a line of a text file ends. CR LF is the program's own; a CR alone reads as one.
-enum class LineEnd : std::uint8_t {
-  kCrLf,
-  kLf,    // a lone LF
-  kNone,  // the end of the file (or a Ctrl-Z) came first
-};
-
-// A text file open for reading. Lines end at CR with an optional LF after it, or at a lone
-// LF; a Ctrl-Z (1Ah) ends the file.
-class TextReader {
- public:
-  virtual ~TextReader() = default;
-  // Reads the next line without its line end into `line`, keeping at most `max_length`
-  // bytes and skipping the rest of a longer line. At the end of the file the line is empty
-  // and the result 0. After a read error the file counts as ended.
-  virtual int read_line(std::string& line, std::size_t max_length) = 0;
-  // How the line last read ended; kNone before the first read and after a failed one.
-  virtual LineEnd line_end() const = 0;
-  // True when no line is left: the end of the data or a Ctrl-Z comes next. A read error met
-  // while looking ahead is reported by the next read_line instead.
-  virtual bool at_end() = 0;
-  virtual int close() = 0;
-};
-
-// A text file created for writing. Each line is handed to the host as it is written, so its
-// result tells whether the line reached the file. What the file held before is replaced only
-// by a close that succeeds after every line did; until then, and for good when a line or the
-// close fails or the writer is dropped unclosed, the old content (or the absence of a file)
-// stays as it was. (One exception: a file written in place, see HostFileSystem, may be left
-// part-written by a close that fails.)
-class TextWriter {
- public:
-  virtual ~TextWriter() = default;
-  // Writes `text` and the line end (kNone writes none).
-  virtual int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) = 0;
-  // Finishes the file: an error when it could not be completed, including when an earlier
-  // line failed.
-  virtual int close() = 0;
 };
 
 class FileSystem {

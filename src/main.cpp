@@ -14,21 +14,17 @@
 #include <string>
 #include <string_view>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "breko_version.h"
 #include "app/batch.h"
-#include "app/entry.h"
-#include "platform/console.h"
+#include "app/start.h"
 #include "platform/cp865.h"
 #include "platform/file_system.h"
-#include "platform/host.h"
 #include "platform/optional_parts.h"
 #include "platform/recovery_file.h"
 #include "platform/terminal/terminal_frontend.h"
-#include "platform/pc/vga_font.h"
 #include "screen/layout.h"
 
 namespace {
@@ -93,45 +89,16 @@ void print_help() {
              "Uden tilvalg bruges et vindue, når der er en grafisk skærm, ellers terminalen.\n"_cp);
 }
 
-// The program on an open frontend whose console holds the VGA font; `close` restores what the
-// frontend took over before the process ends.
-[[noreturn]] void run_on(breko::Console& console, std::uint8_t display_kind,
-                         const std::function<void()>& close) {
-  breko::ConsoleHost host(console, display_kind);
-  host.on_end = [&close](int code) {
-    close();
-    std::exit(code);
-  };
+// The program on an open frontend, with the host's files, printer and recovery files.
+[[noreturn]] void run_on(breko::PacedFrontend& frontend) {
+  frontend.set_on_display_lost(breko::write_recovery_file_now);
   breko::HostFileSystem files;
   // The print system is loaded only once Print is first used.
   const std::unique_ptr<breko::Printer> printer = breko::host_printer();
-  host.on_release_printer = [&printer] { printer->finish(); };
   // After the frontend's own handlers: the signals write the recovery file, then reach them.
   breko::HostRecoveryStore recovery;
   breko::install_recovery_signal_handlers();
-  breko::run_breko(console, host, files, *printer, recovery);
-}
-
-[[noreturn]] void run_on_terminal() {
-  std::string error;
-  auto frontend = breko::terminal::TerminalFrontend::open(error, breko::layout::kBinaryFields);
-  if (!frontend) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::exit(kExitUsage);
-  }
-  breko::Console console(*frontend);
-  // The glyphs the program saves and gives back are the real ones; the terminal shows a code
-  // with a stand-in only once its glyph differs from these.
-  breko::install_vga_font(console);
-  frontend->set_original_glyphs(console);
-  run_on(console, frontend->display_kind(), [&] { frontend->close(console.screen()); });
-}
-
-[[noreturn]] void run_on_window(std::unique_ptr<breko::ClosableFrontend> frontend) {
-  breko::Console console(*frontend);
-  breko::install_vga_font(console);
-  frontend->set_on_display_lost(breko::write_recovery_file_now);
-  run_on(console, frontend->display_kind(), [&] { frontend->close(); });
+  breko::run_breko_on(frontend, files, *printer, recovery);
 }
 
 bool graphical_display() {
@@ -167,11 +134,17 @@ int main(int argc, char** argv) {
   if (inv.frontend == FrontendChoice::kWindow ||
       (inv.frontend == FrontendChoice::kAutomatic && graphical_display())) {
     std::string error;
-    if (auto window = breko::open_window(error)) run_on_window(std::move(window));
+    if (const auto window = breko::open_window(error)) run_on(*window);
     if (inv.frontend == FrontendChoice::kWindow) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return kExitUsage;
     }
   }
-  run_on_terminal();
+  std::string error;
+  const auto terminal = breko::terminal::TerminalFrontend::open(error, breko::layout::kBinaryFields);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitUsage;
+  }
+  run_on(*terminal);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace breko {
-class ClosableFrontend;
+class PacedFrontend;
 class Printer;
 }  // namespace breko
 
@@ -15,7 +15,7 @@ namespace breko::modules {
 inline constexpr const char* kWindowModule = "breko-window.so";
 inline constexpr const char* kWindowEntry = "breko_window_open";
 // A new window frontend, or null with `error` set.
-using WindowOpen = ClosableFrontend* (*)(std::string* error);
+using WindowOpen = PacedFrontend* (*)(std::string* error);
 
 inline constexpr const char* kCupsModule = "breko-cups.so";
 inline constexpr const char* kCupsEntry = "breko_cups_printer_create";
@@ -27,6 +27,6 @@ using CupsPrinterCreate = Printer* (*)();
 // The entries themselves, each defined in its module (window_module.cpp, cups_module.cpp); the
 // loader finds them by name and never links them.
 extern "C" {
-__attribute__((visibility("default"))) breko::ClosableFrontend* breko_window_open(std::string* error);
+__attribute__((visibility("default"))) breko::PacedFrontend* breko_window_open(std::string* error);
 __attribute__((visibility("default"))) breko::Printer* breko_cups_printer_create();
 }

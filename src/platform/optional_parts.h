@@ -10,26 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/paced_frontend.h"
 #include "platform/printer.h"
 
 namespace breko {
 
-// A frontend that takes something of the host over (a window, a terminal) and gives it back
-// at close. Closing twice is harmless.
-class ClosableFrontend : public Frontend {
- public:
-  // The display kind the program's Host reports (see Host::query_display_kind).
-  virtual std::uint8_t display_kind() const = 0;
-  virtual void close() = 0;
-  // What runs when the display is lost, just before the program ends; it must be safe where a
-  // signal handler is. A frontend that cannot lose its display never runs it.
-  virtual void set_on_display_lost(void (*)()) {}
-};
-
 // Opens the window on the graphical display; nothing, with `error` set to a line for the user,
 // when there is no display, the window cannot be opened, or this installation has no window.
-std::unique_ptr<ClosableFrontend> open_window(std::string& error);
+std::unique_ptr<PacedFrontend> open_window(std::string& error);
 
 // The printer on the host's print system. Where the print system is not there (its module or
 // library missing) this is a printer that is never ready, so Print says what it says of a

@@ -61,7 +61,7 @@ TEST(ModuleLoader, TheWindowModuleLoadsSdlAndOpensAWindow) {
   ASSERT_NE(open, nullptr) << why;
   EXPECT_TRUE(mapped("libSDL2"));
   std::string error;
-  std::unique_ptr<ClosableFrontend> window(open(&error));
+  std::unique_ptr<PacedFrontend> window(open(&error));
   ASSERT_NE(window, nullptr) << error;
   EXPECT_EQ(window->display_kind(), 2);
   window->close();

@@ -5,7 +5,7 @@
 
 namespace breko {
 
-std::unique_ptr<ClosableFrontend> open_window(std::string& error) {
+std::unique_ptr<PacedFrontend> open_window(std::string& error) {
   return window::WindowFrontend::open(error);
 }
 

@@ -10,7 +10,7 @@ namespace breko {
 
 using namespace breko::literals;
 
-std::unique_ptr<ClosableFrontend> open_window(std::string& error) {
+std::unique_ptr<PacedFrontend> open_window(std::string& error) {
   std::string why;
   const auto open = reinterpret_cast<modules::WindowOpen>(
       modules::own_module_entry(modules::kWindowModule, modules::kWindowEntry, why));
@@ -18,7 +18,7 @@ std::unique_ptr<ClosableFrontend> open_window(std::string& error) {
     error = cp865::to_utf8("BREKO kan ikke åbne et vindue: vinduesdelen mangler ("_cp) + why + ")";
     return nullptr;
   }
-  return std::unique_ptr<ClosableFrontend>(open(&error));
+  return std::unique_ptr<PacedFrontend>(open(&error));
 }
 
 namespace {

@@ -166,14 +166,15 @@ TerminalFrontend::TerminalFrontend(int in, int out, Renderer renderer)
     : in_(in), out_(out), renderer_(std::move(renderer)) {}
 
 TerminalFrontend::~TerminalFrontend() {
-  close();
+  restore();
 }
 
 std::uint8_t TerminalFrontend::display_kind() const {
   return renderer_.colour_mode() == ColourMode::kMonochrome ? 3 : 2;
 }
 
-void TerminalFrontend::set_original_glyphs(const Console& console) {
+void TerminalFrontend::attach(Console& console) {
+  console_ = &console;
   renderer_.set_original_glyphs(console.screen().glyphs);
 }
 
@@ -209,7 +210,7 @@ void TerminalFrontend::present(const Screen& screen) {
   check_size();
   if (too_small_ || !renderer_.changed(screen)) return;
   write_all(renderer_.frame(screen));
-  pacer_.presented(Clock::now());
+  presented(Clock::now());
 }
 
 long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
@@ -252,45 +253,32 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
   return total;
 }
 
-void TerminalFrontend::poll(Console& console) {
-  const FramePacer::Due due = pacer_.poll();
-  if (!due.look) return;
+void TerminalFrontend::look(Console& console, const FramePacer::Due& due) {
   if (read_keys(console, due.now) < 0) hang_up();
   if (due.present) present(console.screen());
 }
 
-void TerminalFrontend::wait(Console& console) { wait_for_input(console, std::nullopt); }
-
-void TerminalFrontend::wait_until(Console& console, Clock::time_point until) {
-  wait_for_input(console, until);
-}
-
-void TerminalFrontend::wait_for_input(Console& console, std::optional<Clock::time_point> until) {
-  present(console.screen());
-  while (!console.has_pending_input()) {
-    const Clock::time_point now = Clock::now();
-    if (until && now >= *until) return;
-    // A resize signal can be missed between the checks: look again after half a second.
-    Clock::duration timeout = std::chrono::milliseconds(500);
-    if (const auto deadline = decoder_.deadline()) timeout = std::min(timeout, *deadline - now);
-    if (until) timeout = std::min(timeout, *until - now);
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::max(timeout, Clock::duration::zero()));
-    const timespec ts{static_cast<time_t>(ns.count() / 1'000'000'000),
-                      static_cast<long>(ns.count() % 1'000'000'000)};
-    pollfd p{in_, POLLIN, 0};
-    const int ready = ::ppoll(&p, 1, &ts, nullptr);
-    const long got = read_keys(console, Clock::now());
-    if (got < 0 || (ready > 0 && got == 0)) hang_up();  // readable, yet nothing came: end of file
-    present(console.screen());
-  }
+void TerminalFrontend::await_input(Console& console, Clock::time_point now,
+                                   std::optional<Clock::time_point> until) {
+  // A resize signal can be missed between the checks: look again after half a second.
+  Clock::duration timeout = std::chrono::milliseconds(500);
+  if (const auto deadline = decoder_.deadline()) timeout = std::min(timeout, *deadline - now);
+  if (until) timeout = std::min(timeout, *until - now);
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::max(timeout, Clock::duration::zero()));
+  const timespec ts{static_cast<time_t>(ns.count() / 1'000'000'000),
+                    static_cast<long>(ns.count() % 1'000'000'000)};
+  pollfd p{in_, POLLIN, 0};
+  const int ready = ::ppoll(&p, 1, &ts, nullptr);
+  const long got = read_keys(console, Clock::now());
+  if (got < 0 || (ready > 0 && got == 0)) hang_up();  // readable, yet nothing came: end of file
 }
 
 void TerminalFrontend::bell() {
   write_all(renderer_.strings().bell);
 }
 
-void TerminalFrontend::close() {
+void TerminalFrontend::restore() {
   if (!open_) return;
   open_ = false;
   emergency.armed = 0;
@@ -299,10 +287,10 @@ void TerminalFrontend::close() {
   remove_handlers();
 }
 
-void TerminalFrontend::close(const Screen& last_screen) {
+void TerminalFrontend::close() {
   if (!open_) return;
-  const std::string text = renderer_.text_lines(last_screen);
-  close();
+  const std::string text = console_ != nullptr ? renderer_.text_lines(console_->screen()) : std::string();
+  restore();
   write_all(text);
 }
 

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/frame_pacer.h"
+#include "platform/paced_frontend.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 
 namespace breko::terminal {
 
-class TerminalFrontend : public Frontend {
+class TerminalFrontend : public PacedFrontend {
  public:
-  using Clock = FramePacer::Clock;
-
   // Opens the terminal on standard input and output; nothing, with `error` set, when they are
   // not a terminal that can show the screen. A terminal wide enough widens `binary_fields`
   // (see column_layout.h).
@@ -34,24 +32,28 @@ class TerminalFrontend : public Frontend {
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
   // 2, a colour display, or 3, a monochrome one (NO_COLOR, or a terminal without colours).
-  std::uint8_t display_kind() const;
-  // The glyphs the console starts with; codes that later differ count as redefined.
-  void set_original_glyphs(const Console& console);
+  std::uint8_t display_kind() const override;
+  // The console's glyphs now are the ones it starts with; codes that later differ count as
+  // redefined.
+  void attach(Console& console) override;
 
-  void poll(Console& console) override;
-  void wait(Console& console) override;
-  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
-  // Restores the terminal, then leaves the last screen's text on it. Closing twice is harmless.
-  void close(const Screen& last_screen);
-  void close();
+  // Restores the terminal, then leaves the attached console's last screen as text on it.
+  // Closing twice is harmless.
+  void close() override;
+
+ protected:
+  void look(Console& console, const FramePacer::Due& due) override;
+  void present_now(Console& console) override { present(console.screen()); }
+  void await_input(Console& console, Clock::time_point now,
+                   std::optional<Clock::time_point> until) override;
 
  private:
   TerminalFrontend(int in, int out, Renderer renderer);
   void present(const Screen& screen);
-  // wait, and wait_until when `until` is given.
-  void wait_for_input(Console& console, std::optional<Clock::time_point> until);
+  // Restores the terminal.
+  void restore();
   // Reads what the terminal sent and pushes its keys: the bytes read, or -1 when the terminal
   // is gone.
   long read_keys(Console& console, Clock::time_point now);
@@ -65,7 +67,7 @@ class TerminalFrontend : public Frontend {
   Renderer renderer_;
   KeyDecoder decoder_;
   std::vector<DecodedKey> keys_;
-  FramePacer pacer_;
+  const Console* console_ = nullptr;  // whose screen is left on the terminal at close
   int cols_ = 0;  // the terminal's size as last seen; the first frame looks
   int rows_ = 0;
   bool too_small_ = false;

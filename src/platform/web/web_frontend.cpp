@@ -43,33 +43,29 @@ void WebFrontend::take_keys(Console& console) {
   }
 }
 
-void WebFrontend::poll(Console& console) {
-  ++polls_;
-  const FramePacer::Due due = pacer_.poll();
+void WebFrontend::look(Console& console, const FramePacer::Due& due) {
   if (!due.present) return;
   // The page draws what the grid holds: it must hold everything owed. Keys reach the page only
   // while the browser has its turn.
   console.settle();
   breko_page_yield();
   take_keys(console);
-  pacer_.presented(FramePacer::Clock::now());
+  presented(Clock::now());
 }
 
-void WebFrontend::wait(Console& console) {
+void WebFrontend::present_now(Console& console) {
   console.settle();
   take_keys(console);
-  while (!console.has_pending_input()) {
+}
+
+void WebFrontend::await_input(Console& console, Clock::time_point now,
+                              std::optional<Clock::time_point> until) {
+  if (!until) {
     breko_page_wait_key();
-    take_keys(console);
+  } else {
+    const auto left = std::chrono::duration<double, std::milli>(*until - now).count();
+    if (left > 0) breko_page_wait_key_for(left);
   }
-}
-
-void WebFrontend::wait_until(Console& console, Clock::time_point until) {
-  console.settle();
-  take_keys(console);
-  if (console.has_pending_input()) return;
-  const auto left = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
-  if (left > 0) breko_page_wait_key_for(left);
   take_keys(console);
 }
 

@@ -365,7 +365,7 @@ void WindowFrontend::draw() {
 }
 
 void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
-  pacer_.presented(now);
+  presented(now);
   if (!texture_) return;
   if (const auto rows = renderer_.render(screen, frame_at(now))) {
     const SDL_Rect band{0, rows->first, pc::kPixelWidth, rows->end - rows->first};
@@ -379,36 +379,23 @@ void WindowFrontend::present(const Screen& screen, Clock::time_point now) {
   SDL_RenderPresent(renderer_sdl_.get());
 }
 
-void WindowFrontend::poll(Console& console) {
-  const FramePacer::Due due = pacer_.poll();
-  if (!due.look) return;
+void WindowFrontend::look(Console& console, const FramePacer::Due& due) {
   pump(console);
   if (due.present) present(console.screen(), due.now);
 }
 
-void WindowFrontend::wait(Console& console) { wait_for_input(console, std::nullopt); }
-
-void WindowFrontend::wait_until(Console& console, Clock::time_point until) {
-  wait_for_input(console, until);
-}
-
-void WindowFrontend::wait_for_input(Console& console, std::optional<Clock::time_point> until) {
-  present(console.screen(), Clock::now());
-  while (!console.has_pending_input()) {
-    const Clock::time_point now = Clock::now();
-    if (until && now >= *until) return;
-    int timeout = wait_timeout_ms(now);
-    if (until) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
-      const int left_ms = static_cast<int>(std::min<long long>(left, 1000));
-      timeout = timeout < 0 ? left_ms : std::min(timeout, left_ms);
-    }
-    SDL_Event e;
-    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
-      handle(console, e);
-      pump(console);
-    }
-    present(console.screen(), Clock::now());
+void WindowFrontend::await_input(Console& console, Clock::time_point now,
+                                 std::optional<Clock::time_point> until) {
+  int timeout = wait_timeout_ms(now);
+  if (until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+    const int left_ms = static_cast<int>(std::min<long long>(left, 1000));
+    timeout = timeout < 0 ? left_ms : std::min(timeout, left_ms);
+  }
+  SDL_Event e;
+  if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
+    handle(console, e);
+    pump(console);
   }
 }
 

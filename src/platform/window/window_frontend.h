@@ -25,16 +25,13 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/frame_pacer.h"
 #include "platform/optional_parts.h"
 #include "platform/pc/cell_renderer.h"
 
 namespace breko::window {
 
-class WindowFrontend : public ClosableFrontend {
+class WindowFrontend : public PacedFrontend {
  public:
-  using Clock = FramePacer::Clock;
-
   // Opens the window on the graphical display; nothing, with `error` set, when there is none
   // or it cannot be opened.
   static std::unique_ptr<WindowFrontend> open(std::string& error);
@@ -48,9 +45,6 @@ class WindowFrontend : public ClosableFrontend {
   // reads, redefines and restores.
   static void install_font(Console& console);
 
-  void poll(Console& console) override;
-  void wait(Console& console) override;
-  void wait_until(Console& console, Clock::time_point until) override;
   void bell() override;
 
   // F11 and Alt+Enter, keys the program has no use for, switch full screen on and off.
@@ -86,8 +80,10 @@ class WindowFrontend : public ClosableFrontend {
   void handle(Console& console, const SDL_Event& e);
   void pump(Console& console);
   void present(const Screen& screen, Clock::time_point now);
-  // wait, and wait_until when `until` is given.
-  void wait_for_input(Console& console, std::optional<Clock::time_point> until);
+  void look(Console& console, const FramePacer::Due& due) override;
+  void present_now(Console& console) override { present(console.screen(), Clock::now()); }
+  void await_input(Console& console, Clock::time_point now,
+                   std::optional<Clock::time_point> until) override;
   void draw();
   std::uint64_t frame_at(Clock::time_point t) const;
   int wait_timeout_ms(Clock::time_point now) const;
@@ -97,7 +93,6 @@ class WindowFrontend : public ClosableFrontend {
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   pc::CellRenderer renderer_;
   Clock::time_point epoch_{};
-  FramePacer pacer_;
   bool needs_present_ = true;
   // The text event that may follow the last key press belongs to it (key_map.h).
   bool drop_text_ = false;

@@ -8,7 +8,7 @@
 #include "bench_programs.h"
 #include "commands/commands.h"
 #include "core/machine_core.h"
-#include "platform/frame_pacer.h"
+#include "platform/paced_frontend.h"
 #include "platform/memory/memory_frontend.h"
 #include "screen/display.h"
 #include "screen/screen.h"
@@ -19,19 +19,17 @@ namespace {
 
 using bench::LoopProgram;
 
-// A frontend as the terminal and the window are while Run runs: a frame pacer on every poll,
-// the grid read whenever a frame is due (about 60 a second). ESC arrives after a set number
-// of polls; every wait gets a space.
-class PacedFrontend final : public Frontend {
+// A frontend as the terminal, the window and the web page are while Run runs: their own pacing
+// on every poll, the grid read whenever a frame is due (about 60 a second). ESC arrives after a
+// set number of polls; every wait gets a space.
+class PresentingFrontend final : public PacedFrontend {
  public:
   void poll(Console& console) override {
     if (++polls_ == esc_at_) console.push_key(key::kEsc);
-    const FramePacer::Due due = pacer_.poll();
-    if (!due.present) return;
-    benchmark::DoNotOptimize(console.screen().cells[0]);
-    pacer_.presented(due.now);
+    PacedFrontend::poll(console);
   }
-  void wait(Console& console) override { console.push_key(key::kSpace); }
+  std::uint8_t display_kind() const override { return 2; }
+  void close() override {}
   void bell() override {}
 
   // As MemoryFrontend::script for what the benchmark scripts: the title screen's key (every
@@ -40,8 +38,18 @@ class PacedFrontend final : public Frontend {
   void script(AfterPolls a, ScriptKey, ScriptKey) { esc_at_ = polls_ + a.polls; }
   long polls() const { return polls_; }
 
+ protected:
+  void look(Console& console, const FramePacer::Due& due) override {
+    if (!due.present) return;
+    benchmark::DoNotOptimize(console.screen().cells[0]);
+    presented(due.now);
+  }
+  void present_now(Console&) override {}
+  void await_input(Console& console, Clock::time_point, std::optional<Clock::time_point>) override {
+    console.push_key(key::kSpace);
+  }
+
  private:
-  FramePacer pacer_;
   long polls_ = 0;
   long esc_at_ = -1;
 };
@@ -95,7 +103,7 @@ void BM_RunFullDisplay(benchmark::State& state, const LoopProgram* program, Disp
 }
 void BM_RunFullDisplayPresented(benchmark::State& state, const LoopProgram* program,
                                 DisplayMode mode) {
-  run_full_display<PacedFrontend>(state, program, mode);
+  run_full_display<PresentingFrontend>(state, program, mode);
 }
 
 #define BREKO_RUN_BENCH(bm, program)                                                       \

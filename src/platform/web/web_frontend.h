@@ -38,7 +38,7 @@ class WebFrontend : public PacedFrontend {
   // The program has ended: the page says so, and nothing runs any more.
   [[noreturn]] void end(int code) override;
 
-  // For the page's test hook: the screen as the window's renderer draws it, 720x400 pixels
+  // For the page's test hook: the screen as the PC's cell renderer draws it, 720x400 pixels
   // 0xAARRGGBB, to compare the canvas with.
   const std::uint32_t* reference_picture(std::uint64_t frame);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
-#include "app/batch_input.h"
+#include "batch/batch.h"
+#include "batch/batch_input.h"
 #include "platform/file_system.h"
 #include "support/temp_directory.h"
 
@@ -23,10 +23,10 @@ constexpr int kCases = 5;
 constexpr std::string_view kCasesFile =
     "4 6 => 5\n-3 7 => 2\n10 10 => 10\n0 1 => 0\n100 -100 => 0\n";
 
-// A class of kFiles files copied in turn from the given pupils of tests/app/class.
+// A class of kFiles files copied in turn from the given pupils of tests/batch/class.
 struct Class {
   explicit Class(const std::vector<std::string>& pupils) {
-    const std::filesystem::path from = std::filesystem::path(BREKO_SOURCE_DIR) / "tests/app/class";
+    const std::filesystem::path from = std::filesystem::path(BREKO_SOURCE_DIR) / "tests/batch/class";
     dir.put("CASES.TST", kCasesFile);
     args = {"test", "CASES.TST"};
     for (int i = 0; i < kFiles; ++i) {

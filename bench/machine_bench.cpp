@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 #include "bench_programs.h"
 #include "core/machine_core.h"
 

@@ -2,8 +2,10 @@
 # Fails when an include under src/ runs up the layers. The folders are layers, from the top:
 #   app -> commands -> screen -> core -> platform
 # with src/main.cpp and src/web_main.cpp, the entries, above them all. A file may include its own
-# layer and any below it; platform includes only platform. Batch mode (app/batch*) stands on core
-# and platform alone, so that it links nothing that draws.
+# layer and any below it; platform includes only platform. Batch mode
+# (batch/) is an application of its own beside app/: it stands on core and platform alone, so
+# that it links nothing that draws, and only main.cpp, which hands it its command lines,
+# includes it.
 # Inside platform the folders are rooms, ranked too, from the top:
 #   modules -> frontends (memory, terminal, window, web, cups) -> pc -> platform's own files
 # A room includes its own room and those below it; no frontend includes another frontend.
@@ -15,7 +17,7 @@ cd "$src"
 
 rank() {
   case $1 in
-    platform) echo 0 ;; core) echo 1 ;; screen) echo 2 ;; commands) echo 3 ;; app) echo 4 ;;
+    platform) echo 0 ;; core) echo 1 ;; screen) echo 2 ;; commands) echo 3 ;; app | batch) echo 4 ;;
     main.cpp | web_main.cpp) echo 5 ;;
     *) echo 9 ;;
   esac
@@ -67,7 +69,7 @@ while IFS= read -r file; do
   from=${file%%/*}
   from_rank=$(rank "$from")
   if [ "$from_rank" = 9 ]; then
-    fail "$file: in no layer (app, commands, screen, core, platform)"
+    fail "$file: in no layer (app, batch, commands, screen, core, platform)"
     continue
   fi
   while IFS= read -r included; do
@@ -88,12 +90,16 @@ while IFS= read -r file; do
     if [ "$from" = platform ] && [ "$to" = platform ]; then
       check_rooms "$file" "$included"
     fi
-    case $file in
-      app/batch*)
-        case $included in
-          core/* | platform/* | app/batch*) ;;
+    case $from in
+      batch)
+        case $to in
+          core | platform | batch) ;;
           *) fail "$file: batch mode includes $included (only core/ and platform/)" ;;
         esac ;;
+      *)
+        if [ "$to" = batch ] && [ "$file" != main.cpp ]; then
+          fail "$file: includes $included (batch mode is for main.cpp alone)"
+        fi ;;
     esac
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | sort)

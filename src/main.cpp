@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "breko_version.h"
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "app/start.h"
 #include "platform/cp865.h"
 #include "platform/file_system.h"

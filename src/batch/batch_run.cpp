@@ -1,10 +1,10 @@
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 
 #include <array>
 #include <charconv>
 #include <ostream>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "platform/cp865.h"
 
 namespace breko {

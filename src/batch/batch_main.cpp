@@ -5,13 +5,13 @@
 #include <span>
 #include <string>
 
-#include "app/batch.h"
-#include "app/batch_options.h"
-#include "app/batch_report.h"
-#include "app/batch_run.h"
-#include "app/batch_source.h"
-#include "app/batch_test.h"
-#include "app/batch_trace.h"
+#include "batch/batch.h"
+#include "batch/batch_options.h"
+#include "batch/batch_report.h"
+#include "batch/batch_run.h"
+#include "batch/batch_source.h"
+#include "batch/batch_test.h"
+#include "batch/batch_trace.h"
 #include "core/assembly_run.h"
 #include "core/source_file.h"
 #include "platform/cp865.h"

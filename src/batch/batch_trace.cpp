@@ -1,6 +1,6 @@
-#include "app/batch_trace.h"
+#include "batch/batch_trace.h"
 
-#include "app/batch_report.h"
+#include "batch/batch_report.h"
 
 namespace breko {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-#include "app/batch.h"
-#include "app/batch_run.h"
+#include "batch/batch.h"
+#include "batch/batch_run.h"
 #include "batch_fixture.h"
 
 namespace breko::testing {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "batch_fixture.h"
 #include "core/source_file.h"
 #include "support/program_fixture.h"

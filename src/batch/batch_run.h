@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/batch_input.h"
+#include "batch/batch_input.h"
 #include "core/machine_core.h"
 
 namespace breko {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "batch_fixture.h"
 
 namespace breko::testing {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "batch_fixture.h"
 #include "support/failing_file_system.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 
 namespace breko {
 

@@ -1,10 +1,10 @@
-#include "app/batch_source.h"
+#include "batch/batch_source.h"
 
 #include <array>
 #include <memory>
 #include <ostream>
 
-#include "app/batch_report.h"
+#include "batch/batch_report.h"
 #include "core/file_names.h"
 #include "core/source_file.h"
 #include "platform/cp865.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/batch_options.h"
-#include "app/batch_run.h"
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
 #include "core/machine_core.h"
 #include "platform/file_system.h"
 

@@ -133,7 +133,7 @@ TEST(BatchE2e, AFullDeviceIsAnErrorWithStatus2) {
             "Maskinkodeprogram afsluttet (STOP): A = 42, P = 7, udførte ordrer: 7\n"
             "breko: Fejl under skrivning på standard-output\n");
   const Finished test =
-      run_breko({"test", "tests/app/class/OPGAVE.TST", "tests/app/class/RIGTIG"}, full);
+      run_breko({"test", "tests/batch/class/OPGAVE.TST", "tests/batch/class/RIGTIG"}, full);
   EXPECT_EQ(test.status, 2);
 }
 
@@ -212,13 +212,13 @@ TEST(BatchE2e, AFileNameWithAnEscapeSequenceIsShownEscaped) {
 }
 
 TEST(BatchE2e, TestsAClass) {
-  std::vector<std::string> args = {"test", "tests/app/class/OPGAVE.TST"};
+  std::vector<std::string> args = {"test", "tests/batch/class/OPGAVE.TST"};
   for (const char* pupil : {"RIGTIG", "FORKERT", "ENDELOES", "FEJL", "DIVNUL", "MERE"})
-    args.push_back(std::string("tests/app/class/") + pupil + ".BRK");
+    args.push_back(std::string("tests/batch/class/") + pupil + ".BRK");
   const Finished f = run_breko(args, "");
   EXPECT_EQ(f.status, 6);
   EXPECT_EQ(f.err, "");
-  EXPECT_NE(f.out.find("tests/app/class/RIGTIG.BRK    5/5  bestået\n"), std::string::npos)
+  EXPECT_NE(f.out.find("tests/batch/class/RIGTIG.BRK    5/5  bestået\n"), std::string::npos)
       << f.out;
   EXPECT_NE(f.out.find("Bestået: 1 af 6 filer, 6 af 30 tilfælde\n"), std::string::npos) << f.out;
 }

@@ -1,4 +1,4 @@
-// breko test on a small class: tests/app/class holds one exercise's cases (OPGAVE.TST, the
+// breko test on a small class: tests/batch/class holds one exercise's cases (OPGAVE.TST, the
 // average of two numbers) and six pupils' programs, one for each way a program can fare.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/batch.h"
-#include "app/batch_test.h"
+#include "batch/batch.h"
+#include "batch/batch_test.h"
 #include "batch_fixture.h"
 
 namespace breko::testing {
@@ -27,7 +27,7 @@ class ClassTest : public BatchTest {
     args.insert(args.end(), kClass.begin(), kClass.end());
     return batch(args, "", class_folder);
   }
-  HostFileSystem class_folder{std::filesystem::path(BREKO_SOURCE_DIR) / "tests/app/class"};
+  HostFileSystem class_folder{std::filesystem::path(BREKO_SOURCE_DIR) / "tests/batch/class"};
 };
 
 TEST_F(ClassTest, OneLinePerPupilWithTheFirstFailingCase) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/batch_input.h"
+#include "batch/batch_input.h"
 #include "platform/file_system.h"
 
 namespace breko {

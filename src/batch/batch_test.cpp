@@ -1,13 +1,13 @@
-#include "app/batch_test.h"
+#include "batch/batch_test.h"
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
 #include <ostream>
 
-#include "app/batch.h"
-#include "app/batch_report.h"
-#include "app/batch_source.h"
+#include "batch/batch.h"
+#include "batch/batch_report.h"
+#include "batch/batch_source.h"
 #include "core/assembly_run.h"
 #include "core/source_file.h"
 #include "platform/cp865.h"

@@ -1,8 +1,8 @@
-#include "app/batch_options.h"
+#include "batch/batch_options.h"
 
 #include <charconv>
 
-#include "app/batch_report.h"
+#include "batch/batch_report.h"
 #include "platform/cp865.h"
 
 namespace breko {

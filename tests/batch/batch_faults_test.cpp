@@ -7,9 +7,9 @@
 #include <sstream>
 #include <streambuf>
 
-#include "app/batch.h"
-#include "app/batch_input.h"
-#include "app/batch_report.h"
+#include "batch/batch.h"
+#include "batch/batch_input.h"
+#include "batch/batch_report.h"
 #include "batch_fixture.h"
 
 namespace breko::testing {

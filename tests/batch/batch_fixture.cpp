@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 
 namespace breko::testing {
 

@@ -1,7 +1,7 @@
 // breko asm: the file read as Load reads it, the memory image, and every way it can fail.
 #include <gtest/gtest.h>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "batch_fixture.h"
 #include "platform/cp865.h"
 #include "support/failing_file_system.h"

@@ -1,4 +1,4 @@
-#include "app/batch_input.h"
+#include "batch/batch_input.h"
 
 #include <fcntl.h>
 #include <unistd.h>

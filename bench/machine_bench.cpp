@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <sstream>
 
-#include "batch/batch_run.h"
+#include "batch/batch_run.h"  // breko run's StreamIo
 #include "bench_programs.h"
 #include "core/machine_core.h"
+#include "core/machine_run.h"
 
 namespace breko {
 namespace {

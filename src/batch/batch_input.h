@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/machine_run.h"
+
 namespace breko {
 
 class ByteSource {
@@ -48,14 +50,6 @@ void occupy_closed_standard_descriptors();
 // What IND stores for one input line, read as if it were typed into the IND field and Enter
 // pressed; nullopt when the line counts as ESC.
 std::optional<std::int32_t> ind_line_value(std::string_view line);
-
-// One line of input as IND takes it.
-struct IndRead {
-  enum class Kind : std::uint8_t { kNumber, kEmpty, kEnd, kError };
-  Kind kind = Kind::kEnd;
-  std::int32_t value = 0;  // kNumber: what IND stores
-  bool operator==(const IndRead&) const = default;
-};
 
 // Reads lines, ended by LF or by the end of the data, and keeps no more of each than decides
 // what IND stores: the blanks before the number are skipped, the field's characters kept, and of

@@ -32,35 +32,6 @@ bool StreamIo::output_division_by_zero() {
   return !out_.fail();
 }
 
-RunReport run_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps) {
-  // A and P live in locals, as in a bare interpreter loop; the machine has them whenever the
-  // run reaches its input and output, and once it ends.
-  std::int32_t A = m.A;
-  int P = m.P;
-  for (std::uint64_t steps = 0; steps < max_steps;) {
-    ++steps;
-    const StepResult r = step_on(m.cells, A, P);
-    switch (r.effect) {
-      case Effect::kRegisterA:
-      case Effect::kCellWritten:
-      case Effect::kJump:
-      case Effect::kNothing:
-        continue;
-      case Effect::kStop:
-      case Effect::kDivisionByZero:
-      case Effect::kInput:
-      case Effect::kOutput:
-        break;
-    }
-    m.A = A;
-    m.P = static_cast<std::int16_t>(P);
-    if (const std::optional<RunEnd> end = finish_step(r, m, io)) return {*end, steps};
-  }
-  m.A = A;
-  m.P = static_cast<std::int16_t>(P);
-  return {RunEnd::kStepLimit, max_steps};
-}
-
 int exit_status(RunEnd end) {
   switch (end) {
     case RunEnd::kStop:
@@ -75,6 +46,7 @@ int exit_status(RunEnd end) {
     case RunEnd::kTraceFailed:
       return batch_status::kNoFile;
     case RunEnd::kStepLimit:
+    case RunEnd::kBrokenOff:  // nothing stops a run of batch mode between its steps
       break;
   }
   return batch_status::kStepLimit;
@@ -110,6 +82,9 @@ std::string run_summary(const RunReport& report, const MachineState& m, std::uin
       s = "Maskinkodeprogram afbrudt (grænsen på "_cp;
       s += std::to_string(max_steps);
       s += " ordrer er nået)"_cp;
+      break;
+    case RunEnd::kBrokenOff:
+      s = "Maskinkodeprogram afbrudt";
       break;
   }
   s += ": A = " + std::to_string(m.A) + ", P = " + std::to_string(m.P);

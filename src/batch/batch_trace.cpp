@@ -56,19 +56,37 @@ std::string trace_line(std::uint64_t step, int address, std::int32_t word, std::
   return s;
 }
 
+namespace {
+
+// A line for every step: where it was fetched from and its word, noted before it, then A and
+// its input or output after it.
+class TraceObserver final : public RunObserver {
+ public:
+  explicit TraceObserver(TraceSink& sink) : sink_(sink) {}
+  std::optional<RunEnd> before_step(MachineState& m, std::uint64_t) {
+    address_ = m.P;
+    word_ = m.cells[static_cast<std::size_t>(address_)];
+    return std::nullopt;
+  }
+  std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t steps,
+                                   std::optional<RunEnd> end) {
+    if (!sink_.line(trace_line(steps, address_, word_, m.A, io_text(r, m, end))))
+      return RunEnd::kTraceFailed;
+    return end;
+  }
+
+ private:
+  TraceSink& sink_;
+  int address_ = 0;
+  std::int32_t word_ = 0;
+};
+
+}  // namespace
+
 RunReport trace_machine(MachineState& m, MachineIo& io, std::uint64_t max_steps, TraceSink& sink) {
   if (!sink.line(trace_header())) return {RunEnd::kTraceFailed, 0};
-  for (std::uint64_t steps = 0; steps < max_steps;) {
-    ++steps;
-    const int address = m.P;
-    const std::int32_t word = m.cells[static_cast<std::size_t>(address)];
-    const StepResult r = execute_step(m);
-    const std::optional<RunEnd> end = finish_step(r, m, io);
-    if (!sink.line(trace_line(steps, address, word, m.A, io_text(r, m, end))))
-      return {RunEnd::kTraceFailed, steps};
-    if (end) return {*end, steps};
-  }
-  return {RunEnd::kStepLimit, max_steps};
+  TraceObserver trace(sink);
+  return run_machine(m, io, max_steps, trace);
 }
 
 }  // namespace breko

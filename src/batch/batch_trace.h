@@ -1,6 +1,6 @@
 // breko run --trace: a line for every instruction executed, in plain columns that line up, to
-// be read beside the listing. The trace has a loop of its own, so that the plain run stays as
-// simple and fast as it can be.
+// be read beside the listing. The trace is an observer of the run (core/machine_run.h), so the
+// plain run pays nothing for it.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "screen/display.h"
 #include "core/machine_core.h"
+#include "core/machine_run.h"
 #include "commands/machine_io.h"
 #include "commands/run_speed.h"
 #include "platform/cp865.h"
@@ -119,7 +120,19 @@ class CellSet {
   std::array<std::uint64_t, 4> words_{};
 };
 
-// One run of the machine program; lives as long as run_program.
+// The line on row 3 that ends a run, in base colours, with the key to press reversed after it;
+// the caller restores the colours.
+void show_end_line(Program& p, bool interrupted, std::string_view key_text) {
+  clear_help_line(p);
+  set_colours(p, p.colours.BaseColours);
+  write_at(p, 1, 3, interrupted ? "Maskinkodeprogram afbrudt - " : "Maskinkodeprogram afsluttet - ");
+  set_colours(p, p.colours.BaseColours.reversed());
+  p.console.console_write(key_text);
+}
+
+// One run of the machine program on the screen; lives as long as run_program. The run itself
+// is core's (run_machine): the engine follows it as its observer, and is its MachineIo, the
+// output screen and the IND field. Between two steps it paces Run and reads the keys.
 //
 // The display follows every instruction, but what an instruction changes on the screen is
 // only noted (which cells were written, whether A changed, which marker places the '>' left,
@@ -129,12 +142,12 @@ class CellSet {
 // what drawing after every instruction would have made, cursor and colours included; an
 // instruction that waits (IND) or ends the run with a line (a division by zero) is drawn at
 // once.
-class Engine final : public OwedDrawing {
+class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
  public:
   Engine(Program& p, RunDrawing drawing)
       : p_(p), title_(p.StepMode ? "STEPRUN" : "RUN"),
         every_instruction_(drawing == RunDrawing::kEveryInstruction) {}
-  ~Engine() { p_.console.settle(); }
+  ~Engine() override { p_.console.settle(); }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -153,77 +166,83 @@ class Engine final : public OwedDrawing {
       show_pause_help(p_);
     }
     set_base_colours(p_, p_.colours.PanelColours);
-    while (!stop_) {
-      pacer_.instruction_starts();
-      step();
-      if (stop_)
-        show_end_message();
-      else if (p_.StepMode)
-        stop_ = !wait_for_step(p_);
-      else
-        while (!stop_ && pacer_.key_before_next()) take_run_key();
-    }
+    const RunReport report = run_machine(p_.machine, *this, kNoStepLimit, *this);
+    if (report.end != RunEnd::kBrokenOff) show_end_message(report.end == RunEnd::kEmptyLine);
     finish();
   }
 
+  // The run's observer.
+  std::optional<RunEnd> before_step(MachineState&, std::uint64_t) {
+    pacer_.instruction_starts();
+    return std::nullopt;
+  }
+  void at_io(const StepResult& r, MachineState&) { io_cell_ = r.operand; }
+  // What the instruction changed on the screen, owed unless its input or output drew it; then,
+  // unless it ended the run, the keys until the next instruction.
+  std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t,
+                                   std::optional<RunEnd> end) {
+    if (drawn_) {
+      drawn_ = false;
+      show_marker(p_, previous_marker_, ':');
+      show_marker(p_, m.P, '>');
+      previous_marker_ = m.P;
+    } else {
+      owe(r);
+    }
+    if (end) return end;
+    if (p_.StepMode) return wait_for_step(p_) ? std::nullopt : std::optional(RunEnd::kBrokenOff);
+    while (pacer_.key_before_next())
+      if (take_run_key()) return RunEnd::kBrokenOff;
+    return std::nullopt;
+  }
+
+  // The run's MachineIo. IND and a division by zero wait or end the run, so they are drawn as
+  // they go: P once it has its final value, then the effect, then (after_step) the marker
+  // beside the next instruction. UD is owed like any other change.
+  IndRead input() override {
+    drawing_io();
+    std::int32_t& cell = p_.machine.cells[static_cast<std::size_t>(io_cell_)];
+    const bool cancelled = input_number(p_, cell);
+    refresh_cell(p_, io_cell_);
+    return {cancelled ? IndRead::Kind::kEmpty : IndRead::Kind::kNumber, cell};
+  }
+  bool output(std::int32_t value) override {
+    owed_output_.add(value);
+    return true;
+  }
+  bool output_division_by_zero() override {
+    drawing_io();
+    breko::output_division_by_zero(p_);
+    return true;
+  }
+
  private:
-  // One instruction; what it changed on the screen is owed, unless it draws of its own.
-  void step() {
-    MachineState& m = p_.machine;
-    const StepResult r = execute_step(m);
-    switch (r.effect) {
-      case Effect::kDivisionByZero:
-      case Effect::kInput:
-        return step_drawn(r);
-      case Effect::kOutput:
-        owed_output_.add(m.cells[static_cast<std::size_t>(r.operand)]);
-        last_ = Last::kOutput;
-        break;
-      case Effect::kStop:
-        stop_ = true;
-        last_ = Last::kNothing;
-        break;
-      case Effect::kRegisterA:
-        owed_a_ = true;
-        last_ = Last::kA;
-        break;
-      case Effect::kCellWritten:
-        owed_cells_.add(r.operand);
-        last_ = Last::kCell;
-        last_cell_ = r.operand;
-        break;
-      case Effect::kJump:
-      case Effect::kNothing:
-        last_ = Last::kNothing;
-        break;
+  void drawing_io() {
+    // The instructions before it first: their markers have '>' beside this one.
+    p_.console.settle();
+    draw_register_p_value(p_);
+    drawn_ = true;
+  }
+
+  // What one instruction changed, noted and owed to the console.
+  void owe(const StepResult& r) {
+    if (r.effect == Effect::kOutput) {
+      last_ = Last::kOutput;
+    } else if (r.effect == Effect::kRegisterA) {
+      owed_a_ = true;
+      last_ = Last::kA;
+    } else if (r.effect == Effect::kCellWritten) {
+      owed_cells_.add(r.operand);
+      last_ = Last::kCell;
+      last_cell_ = r.operand;
+    } else {
+      last_ = Last::kNothing;  // STOP, a jump, nothing
     }
     if (previous_marker_ >= 0) left_markers_.add(previous_marker_);
     last_left_ = previous_marker_;
-    previous_marker_ = m.P;
+    previous_marker_ = p_.machine.P;
     p_.console.owe(*this);
     if (every_instruction_) p_.console.settle();
-  }
-
-  // An instruction that waits or ends the run, drawn as it goes: P once it has its final
-  // value, the effect, then the marker beside the next instruction.
-  void step_drawn(const StepResult& r) {
-    // The instructions before it first: their markers have '>' beside this one.
-    p_.console.settle();
-    std::int32_t& cell = p_.machine.cells[static_cast<std::size_t>(r.operand)];
-    draw_register_p_value(p_);
-    if (r.effect == Effect::kDivisionByZero) {
-      output_division_by_zero(p_);
-      stop_ = true;
-    } else {
-      if (input_number(p_, cell)) {
-        stop_ = true;
-        interrupted_ = true;
-      }
-      refresh_cell(p_, r.operand);
-    }
-    show_marker(p_, previous_marker_, ':');
-    show_marker(p_, p_.machine.P, '>');
-    previous_marker_ = p_.machine.P;
   }
 
   // What the owed instructions changed, drawn from the machine as it stands, in the order that
@@ -251,17 +270,12 @@ class Engine final : public OwedDrawing {
     owed_a_ = false;
   }
 
-  // After STOP, a division by zero or ESC during IND; only ESC leaves it.
-  void show_end_message() {
+  // After STOP, a division by zero or ESC during IND (interrupted); only ESC leaves it.
+  void show_end_message(bool interrupted) {
     p_.console.settle();
     clear_menu_bar(p_);
     show_title(p_, title_);
-    clear_help_line(p_);
-    set_colours(p_, p_.colours.BaseColours);
-    write_at(p_, 1, 3,
-             interrupted_ ? "Maskinkodeprogram afbrudt - " : "Maskinkodeprogram afsluttet - ");
-    set_colours(p_, p_.colours.BaseColours.reversed());
-    p_.console.console_write("Tryk på ESC"_cp);
+    show_end_line(p_, interrupted, "Tryk på ESC"_cp);
     restore_colours(p_);
     while (!read_wait_key(p_).is(key::kEsc)) {
     }
@@ -288,34 +302,28 @@ class Engine final : public OwedDrawing {
     }
   }
 
-  // A key arrived while Run was running: space pauses, ESC breaks the run off.
-  void take_run_key() {
+  // A key arrived while Run was running: space pauses, ESC breaks the run off (true).
+  bool take_run_key() {
     p_.console.settle();
     const WaitKey k = read_wait_key(p_);
-    if (take_speed_key(k, show_pause_help)) return;
+    if (take_speed_key(k, show_pause_help)) return false;
     if (k.is(key::kSpace)) {
       clear_menu_bar(p_);
       show_title(p_, "RUN - PAUSE");
       show_resume_help(p_);
-      if (wait_while_paused()) {
-        show_title(p_, "RUN");
-        show_pause_help(p_);
-      } else {
-        stop_ = true;
-      }
+      if (!wait_while_paused()) return true;
+      show_title(p_, "RUN");
+      show_pause_help(p_);
     } else if (k.is(key::kEsc)) {
-      stop_ = true;
-      clear_help_line(p_);
-      set_colours(p_, p_.colours.BaseColours);
-      write_at(p_, 1, 3, "Maskinkodeprogram afbrudt - ");
-      set_colours(p_, p_.colours.BaseColours.reversed());
-      p_.console.console_write("Tryk på en tast"_cp);
+      show_end_line(p_, true, "Tryk på en tast"_cp);
       // Any one key ends it; TAB is an ordinary key here.
       p_.LastKey = p_.console.console_read_key();
       if (p_.LastKey == key::kExtended && read_extended_key(p_) == scan::kF1)
         toggle_instruction_help(p_);
       restore_colours(p_);
+      return true;
     }
+    return false;
   }
 
   void finish() {
@@ -333,8 +341,8 @@ class Engine final : public OwedDrawing {
   const std::string_view title_;
   RunPacer pacer_{p_};
   const bool every_instruction_;
-  bool stop_ = false;
-  bool interrupted_ = false;  // ended by ESC during IND: the end message says "afbrudt"
+  int io_cell_ = 0;       // the cell of the IND being carried out
+  bool drawn_ = false;    // the step's input or output has drawn it
   int previous_marker_ = -1;  // the cell beside which '>' stands (once settled), -1 for none
   // Owed drawing.
   CellSet owed_cells_;    // cells written

@@ -4,7 +4,6 @@
 // times a second), so that whatever drawing is left for a frame is paid too.
 #include <benchmark/benchmark.h>
 
-#include "app/main_loop.h"
 #include "bench_programs.h"
 #include "commands/commands.h"
 #include "core/machine_core.h"
@@ -54,20 +53,6 @@ class PresentingFrontend final : public PacedFrontend {
   long esc_at_ = -1;
 };
 
-template <typename F>
-struct StartedProgram {
-  StartedProgram() {
-    frontend.script(Space);
-    start_up(p);
-  }
-  F frontend;
-  Console console{frontend};
-  ConsoleHost host{console, 2};
-  EmptyFileSystem files;
-  NoPrinter printer;
-  Program p{console, host, files, printer};
-};
-
 // Instructions of one Run: ESC arrives after this many key tests, one per instruction.
 constexpr long kRunLength = 1 << 16;
 
@@ -81,7 +66,8 @@ void show_mode(Program& p, DisplayMode mode) {
 
 template <typename F>
 void run_full_display(benchmark::State& state, const LoopProgram* program, DisplayMode mode) {
-  StartedProgram<F> s;
+  BasicMemoryProgram<F> s;
+  s.start();
   bench::load(s.p.machine, *program);
   show_mode(s.p, mode);
   s.p.StepMode = false;

@@ -7,7 +7,7 @@
 //   breko --help | --version
 //
 //   breko asm FILE..., breko run FILE..., breko test CASES FILE...   batch mode without a
-//                       screen (src/app/batch_*)
+//                       screen (src/batch/)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,8 @@
 // Batch mode for teachers and scripts: source files read as Load reads them, assembled as
 // HurtigAssemblering assembles them on an empty machine, and then their memory images listed
 // ("asm"), the programs run with IND and UD on standard input and output ("run"), or run against
-// a file of test cases ("test").
+// a file of test cases ("test"). An application of its own beside app/, on core and platform
+// alone: main.cpp hands it the command lines it takes before any frontend opens.
 #pragma once
 
 #include <iosfwd>

@@ -80,24 +80,19 @@ class FileTrace final : public TraceSink {
   TextWriter& file_;
 };
 
-// One program read and assembled into machine; the status says what went wrong, with the
-// message on err.
+// One program read and assembled; the status says what went wrong, with the message on err.
 int assemble_program(const std::string& typed, FileSystem& files, std::ostream& err,
-                     MachineState& machine, SourceName& name) {
-  if (!source_name(typed, name)) {
-    report_file_problem(err, shown_name(typed), open_error_text(kDosInvalidName));
-    return batch_status::kNoFile;
-  }
-  SourceText text;
-  std::string problem;
-  if (!load_source(name, files, text, err, problem)) {
-    report_file_problem(err, name.shown, problem);
-    return batch_status::kNoFile;
-  }
-  const AssemblyResult assembly = assemble_text(text, machine);
-  if (assembly.AssemblyStatus != kAssemblyOk) {
-    err << assembly_error_report(name.shown, text, assembly);
-    return batch_status::kAssemblyError;
+                     ProgramFile& program) {
+  program = read_program(typed, files, err);
+  switch (program.outcome) {
+    case ProgramFile::Outcome::kAssembled:
+      break;
+    case ProgramFile::Outcome::kUnreadable:
+      report_file_problem(err, program.name.shown, program.problem);
+      return batch_status::kNoFile;
+    case ProgramFile::Outcome::kNotAssembled:
+      err << assembly_error_report(program.name.shown, program.text, program.assembly);
+      return batch_status::kAssemblyError;
   }
   return batch_status::kStopped;
 }
@@ -155,10 +150,9 @@ int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err, 
   for (std::size_t i = 0; i < c.files.size() && !out.fail(); ++i) {
     head(c, i, out);
     out.flush();  // the heading before any message about the file
-    MachineState machine;
-    SourceName name;
-    const int file_status = assemble_program(c.files[i], files, err, machine, name);
-    if (file_status == batch_status::kStopped) write_image(out, machine);
+    ProgramFile program;
+    const int file_status = assemble_program(c.files[i], files, err, program);
+    if (file_status == batch_status::kStopped) write_image(out, program.machine);
     out.flush();
     status = worse_status(status, file_status);
   }
@@ -174,9 +168,10 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
   for (std::size_t i = 0; i < c.files.size() && !out.fail(); ++i) {
     head(c, i, out);
     out.flush();
-    MachineState machine;
-    SourceName name;
-    int file_status = assemble_program(c.files[i], files, err, machine, name);
+    ProgramFile program;
+    int file_status = assemble_program(c.files[i], files, err, program);
+    MachineState& machine = program.machine;
+    const SourceName& name = program.name;
     if (file_status == batch_status::kStopped) {
       StreamIo io(input, out);
       TraceSink* sink = trace.sink();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "batch/batch_report.h"
+#include "core/assembly_run.h"
 #include "core/file_names.h"
 #include "core/source_file.h"
 #include "platform/cp865.h"
@@ -58,6 +59,20 @@ bool load_source(const SourceName& name, FileSystem& files, SourceText& text,
   if (read.long_lines) warn(ReadProblem::kLongLines);
   if (read.unknown_characters) warn(ReadProblem::kUnknownCharacters);
   return true;
+}
+
+ProgramFile read_program(const std::string& typed, FileSystem& files, std::ostream& warnings) {
+  ProgramFile f;
+  if (!source_name(typed, f.name)) {
+    f.name.shown = shown_name(typed);
+    f.problem = open_error_text(kDosInvalidName);
+    return f;
+  }
+  if (!load_source(f.name, files, f.text, warnings, f.problem)) return f;
+  f.assembly = assemble_text(f.text, f.machine);
+  f.outcome = f.assembly.AssemblyStatus == kAssemblyOk ? ProgramFile::Outcome::kAssembled
+                                                       : ProgramFile::Outcome::kNotAssembled;
+  return f;
 }
 
 }  // namespace breko

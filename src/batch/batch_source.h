@@ -1,9 +1,12 @@
 // A pupil's program named on the command line: the file it names, read as Load reads it.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
+#include "core/assembly_result.h"
+#include "core/machine_core.h"
 #include "core/source_text.h"
 #include "platform/file_system.h"
 
@@ -28,5 +31,18 @@ bool file_path(const std::string& typed, std::string& path);
 // "NAME: advarsel: ..." on warnings.
 bool load_source(const SourceName& name, FileSystem& files, SourceText& text,
                  std::ostream& warnings, std::string& problem);
+
+// A pupil's program as every batch command takes it: the typed name made a file name, the file
+// read (load_source) and assembled.
+struct ProgramFile {
+  enum class Outcome : std::uint8_t { kAssembled, kUnreadable, kNotAssembled };
+  Outcome outcome = Outcome::kUnreadable;
+  SourceName name;      // name.shown as messages name the file, a name that cannot be included
+  std::string problem;  // kUnreadable: why, in CP865 as Load words it
+  SourceText text;
+  AssemblyResult assembly;
+  MachineState machine;  // kAssembled: the program
+};
+ProgramFile read_program(const std::string& typed, FileSystem& files, std::ostream& warnings);
 
 }  // namespace breko

@@ -8,7 +8,6 @@
 #include "batch/batch.h"
 #include "batch/batch_report.h"
 #include "batch/batch_source.h"
-#include "core/assembly_run.h"
 #include "core/source_file.h"
 #include "platform/cp865.h"
 
@@ -130,31 +129,22 @@ struct FileResult {
 FileResult test_file(const std::string& typed, std::span<const TestCase> cases, FileSystem& files,
                      std::ostream& err) {
   FileResult f;
-  SourceName name;
-  std::string problem;
-  SourceText text;
-  if (!source_name(typed, name)) {
-    f.shown = shown_name(typed);
-    problem = open_error_text(kDosInvalidName);
-  } else {
-    f.shown = name.shown;
-    load_source(name, files, text, err, problem);
-  }
-  if (!problem.empty()) {
+  const ProgramFile program = read_program(typed, files, err);
+  f.shown = program.name.shown;
+  f.assembly = program.assembly;
+  if (program.outcome == ProgramFile::Outcome::kUnreadable) {
     f.unreadable = true;
-    f.problem = cp865::to_utf8("kan ikke læses: "_cp) + cp865::to_utf8(problem);
+    f.problem = cp865::to_utf8("kan ikke læses: "_cp) + cp865::to_utf8(program.problem);
     return f;
   }
-  MachineState program;
-  f.assembly = assemble_text(text, program);
-  if (f.assembly.AssemblyStatus != kAssemblyOk) {
+  if (program.outcome == ProgramFile::Outcome::kNotAssembled) {
     f.problem = "kan ikke assembleres: " + std::to_string(f.assembly.ErrorLine + 1) + ':' +
                 std::to_string(f.assembly.ErrorColumn) + ": " +
                 cp865::to_utf8(f.assembly.ErrorMessage);
     return f;
   }
   for (const TestCase& c : cases) {
-    f.results.push_back(run_case(program, c));
+    f.results.push_back(run_case(program.machine, c));
     if (f.results.back().passed) ++f.passed;
   }
   return f;
@@ -177,12 +167,24 @@ std::string case_line(std::size_t index, const TestCase& c, const CaseResult& r)
          "): " + verdict(c, r);
 }
 
+// How many files passed every case, and how many cases passed in all.
+struct Totals {
+  std::size_t files_passed = 0, cases_passed = 0;
+};
+Totals totals_of(std::span<const FileResult> results, std::span<const TestCase> cases) {
+  Totals t;
+  for (const FileResult& f : results) {
+    if (f.problem.empty() && f.passed == cases.size()) ++t.files_passed;
+    t.cases_passed += f.passed;
+  }
+  return t;
+}
+
 void write_table(std::ostream& out, std::span<const FileResult> results,
                  std::span<const TestCase> cases, bool show_all) {
   std::size_t name_width = 0;
   for (const FileResult& f : results) name_width = std::max(name_width, display_width(f.shown));
   const std::string total = std::to_string(cases.size());
-  std::size_t files_passed = 0, cases_passed = 0;
   for (const FileResult& f : results) {
     std::string count;
     append_right_aligned(count, std::to_string(f.passed), total.size());
@@ -201,11 +203,10 @@ void write_table(std::ostream& out, std::span<const FileResult> results,
     if (show_all)
       for (std::size_t n = 0; n < f.results.size(); ++n)
         out << "    " << case_line(n, cases[n], f.results[n]) << '\n';
-    if (f.problem.empty() && f.passed == cases.size()) ++files_passed;
-    cases_passed += f.passed;
   }
-  out << cp865::to_utf8("Bestået: "_cp) << files_passed << " af " << results.size() << " filer, "
-      << cases_passed << " af " << results.size() * cases.size()
+  const Totals totals = totals_of(results, cases);
+  out << cp865::to_utf8("Bestået: "_cp) << totals.files_passed << " af " << results.size()
+      << " filer, " << totals.cases_passed << " af " << results.size() * cases.size()
       << cp865::to_utf8(" tilfælde\n"_cp);
 }
 
@@ -249,7 +250,6 @@ std::string_view json_end(RunEnd end) {
 
 void write_json(std::ostream& out, std::string_view cases_shown,
                 std::span<const FileResult> results, std::span<const TestCase> cases, int status) {
-  std::size_t files_passed = 0, cases_passed = 0;
   out << "{\n  \"cases_file\": " << json_string(cases_shown) << ",\n  \"files\": [";
   for (std::size_t i = 0; i < results.size(); ++i) {
     const FileResult& f = results[i];
@@ -282,11 +282,11 @@ void write_json(std::ostream& out, std::string_view cases_shown,
       }
     }
     out << "]}";
-    if (f.problem.empty() && f.passed == cases.size()) ++files_passed;
-    cases_passed += f.passed;
   }
-  out << "\n  ],\n  \"files_passed\": " << files_passed
-      << ",\n  \"files_total\": " << results.size() << ",\n  \"cases_passed\": " << cases_passed
+  const Totals totals = totals_of(results, cases);
+  out << "\n  ],\n  \"files_passed\": " << totals.files_passed
+      << ",\n  \"files_total\": " << results.size()
+      << ",\n  \"cases_passed\": " << totals.cases_passed
       << ",\n  \"cases_total\": " << results.size() * cases.size() << ",\n  \"status\": " << status
       << "\n}\n";
 }

@@ -10,19 +10,23 @@
 
 namespace breko {
 
-struct MemoryProgram {
+// F is the frontend: MemoryFrontend, or one of a benchmark's own with the same script().
+template <typename F>
+struct BasicMemoryProgram {
   // The start-up sequence to the main screen, the title screen's key included.
   void start() {
     frontend.script(Space);
     start_up(p);
   }
 
-  MemoryFrontend frontend;
+  F frontend;
   Console console{frontend};
   ConsoleHost host{console, 2};
   EmptyFileSystem files;
   NoPrinter printer;
   Program p{console, host, files, printer};
 };
+
+using MemoryProgram = BasicMemoryProgram<MemoryFrontend>;
 
 }  // namespace breko

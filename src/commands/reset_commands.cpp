@@ -13,7 +13,7 @@ using namespace breko::literals;
 namespace {
 // Lager clears the part of memory where programs are assembled; cells from here up keep their
 // values, so variables placed at the top of memory survive it.
-constexpr int kClearedCells = 100;
+constexpr std::size_t kClearedCells = 100;
 }  // namespace
 
 void reset_registers(Program& p) {
@@ -39,7 +39,10 @@ void clear_memory(Program& p) {
   close_message_box(p);
   if (yes) {
     set_base_colours(p, p.colours.PanelColours);
-    for (int n = 0; n < kClearedCells; ++n) p.machine.cells[static_cast<std::size_t>(n)] = 0;
+    for (std::size_t n = 0; n < kClearedCells; ++n) {
+      p.machine.cells[n] = 0;
+      p.assembly.lines.cells[n] = {};  // no line fills them now
+    }
     p.display.MemoryTop = 0;
     // Only the address labels and the values: the ':' and bar columns are the same in any window.
     for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kLabels);

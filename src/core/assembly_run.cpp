@@ -42,7 +42,10 @@ AssemblyResult assemble_text(const SourceText& text, MachineState& machine) {
     run.end_line();
   }
   AssemblyResult r = run.result();
-  if (r.AssemblyStatus == kAssemblyOk) machine.cells = work.cells;
+  if (r.AssemblyStatus == kAssemblyOk)
+    machine.cells = work.cells;
+  else
+    r.lines = {};  // machine holds none of it
   return r;
 }
 

@@ -12,7 +12,8 @@ constexpr std::string_view kAlreadyDefined = "Variabel/label allerede defineret"
 
 bool Translator::translate_line(std::string_view source_line) {
   if (result_.AssemblyStatus != kAssemblyOk) return true;
-  result_.ErrorLine = next_line_++;
+  line_now_ = next_line_++;
+  result_.ErrorLine = line_now_;
   line_ = prepare_line(source_line);
   const Token t1 = next();
   switch (t1.kind) {
@@ -149,6 +150,7 @@ void Translator::write_cell(int address, std::int32_t value) {
 void Translator::emit_word(int code, int operand, int sym) {
   const int t = state_.next_code;
   write_cell(t, instruction_word(code, operand));
+  filled_by(t) = {static_cast<std::int16_t>(line_now_), false};
   state_.word_refs[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(sym);
   state_.last_written = t;
   state_.next_code = t + 1;
@@ -158,6 +160,7 @@ void Translator::emit_word(int code, int operand, int sym) {
 int Translator::place_variable(std::int32_t v) {
   const int t = state_.next_var;
   write_cell(t, v);
+  filled_by(t) = {static_cast<std::int16_t>(line_now_), true};
   state_.next_var = t - 1;
   int a = t;
   if (state_.next_var < state_.next_code && make_room(t)) a = t + kVariableAreaShift;
@@ -182,6 +185,8 @@ bool Translator::make_room(int t) {
     const int from = 31 - i, to = kCellCount - 1 - i;
     cell(to) = cell(from);
     cell(from) = 0;
+    filled_by(to) = filled_by(from);
+    filled_by(from) = {};
     sink_.cell_written(from, 0);
     sink_.cell_written(to, cell(to));
   }

@@ -78,6 +78,7 @@ class Translator {
   // The cell at t has just taken the last free cell. True when the variable area moved.
   bool make_room(int t);
   std::int32_t& cell(int address) { return machine_.cells[static_cast<std::size_t>(address)]; }
+  FilledBy& filled_by(int address) { return result_.lines.cells[static_cast<std::size_t>(address)]; }
   void write_cell(int address, std::int32_t value);
 
   MachineState& machine_;
@@ -88,6 +89,7 @@ class Translator {
   ScanLine line_;
   TokenKind last_kind_ = TokenKind::kEnd;  // of the token read last on the current line
   int next_line_ = 0;  // the index of the line translated next
+  int line_now_ = 0;   // the index of the line being translated
 };
 
 }  // namespace breko

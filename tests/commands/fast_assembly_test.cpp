@@ -50,6 +50,7 @@ TEST_F(FastAssembly, RunsThroughWithoutWaitingAndLeavesTheHelpLine) {
   EXPECT_EQ(p.assembly.ErrorColumn, 24);
   EXPECT_EQ(p.assembly.ErrorMessage, "fra sidst");
   EXPECT_EQ(cells_written(), 5);
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(p.assembly.lines.word_line(n), n) << "cell " << n;
   EXPECT_EQ(row_text(console, 24), kMenuHelp);
   // The memory window shows each word as it is written.
   EXPECT_EQ(row_text(console, 6, 49, 58), "       513");

@@ -76,6 +76,8 @@ TEST_F(Reset, LagerAsksAndClearsOnlyTheLowHundredCells) {
   for (const LagerCase& c : cases) {
     SCOPED_TRACE(c.name);
     fill_memory();
+    p.assembly.lines.cells[0] = {3, false};
+    p.assembly.lines.cells[100] = {4, true};
     show_window_at(100);
     const ColourPair remembered = p.remembered_colours;
     frontend.reset_bells();
@@ -94,6 +96,9 @@ TEST_F(Reset, LagerAsksAndClearsOnlyTheLowHundredCells) {
       const std::int32_t expected = c.cleared && n < 100 ? 0 : n + 1;
       ASSERT_EQ(p.machine.cells[static_cast<std::size_t>(n)], expected) << "cell " << n;
     }
+    EXPECT_EQ(p.assembly.lines.word_line(0), c.cleared ? std::nullopt : std::optional(3))
+        << "a cleared cell is filled by no line";
+    EXPECT_EQ(p.assembly.lines.cells[100], (FilledBy{4, true}));
     if (c.cleared) {
       EXPECT_EQ(p.display.MemoryTop, 0);
       EXPECT_EQ(row_text(console, 6, 44, 46), "  0");

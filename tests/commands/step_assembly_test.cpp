@@ -49,6 +49,10 @@ TEST_F(StepAssembly, PausesOnEveryLineWithBothMarkers) {
   EXPECT_EQ(p.machine.cells[31], 5);
   EXPECT_EQ(p.machine.cells[0], instruction_word(opcode::kHent, 31));
   EXPECT_EQ(p.machine.cells[1], instruction_word(opcode::kStop, 0));
+  // What each cell was filled by, as the fast assembly keeps it too.
+  EXPECT_EQ(p.assembly.lines.word_line(0), 3);
+  EXPECT_EQ(p.assembly.lines.word_line(1), 5);
+  EXPECT_EQ(p.assembly.lines.cells[31], (FilledBy{0, true}));
 }
 
 TEST_F(StepAssembly, MemoryMarkerIsDrawnInPanelColours) {

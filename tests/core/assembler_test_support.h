@@ -32,6 +32,21 @@ struct RecordingSink final : CellSink {
   }
 };
 
+// A result as a test expects it: status, line, column and message, the line map left empty.
+inline AssemblyResult report(int status, int line, int column, std::string_view message) {
+  AssemblyResult r;
+  r.AssemblyStatus = status;
+  r.ErrorLine = line;
+  r.ErrorColumn = column;
+  r.ErrorMessage = message;
+  return r;
+}
+// The result without its line map, to hold against report().
+inline AssemblyResult without_lines(AssemblyResult r) {
+  r.lines = {};
+  return r;
+}
+
 inline constexpr std::int32_t untouched(int address) { return -1000 - address; }
 
 inline MachineState patterned_machine() {

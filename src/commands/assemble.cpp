@@ -40,7 +40,10 @@ class MemoryWindowSink final : public CellSink {
 void show_step_markers(Program& p, const AssemblyRun& run, bool on) {
   const int first = p.view.first_line;
   const int line = run.line();
-  if (line >= first && line <= first + 15) write_at(p, 23, line - first + 6, on ? "<" : " ");
+  if (line >= first && line <= first + 15) {
+    p.console.console_goto(23, line - first + 6);
+    p.console.console_write_glyphs(on ? "<" : line_mark(p, line));
+  }
 
   const std::optional<int> written = run.last_written();
   if (!written) return;
@@ -70,19 +73,9 @@ void wait_blank_or_escape(Program& p, AssemblyRun& run, OnF1 on_f1) {
   }
 }
 
-// Scrolls the editor column by as few lines as bring the line being assembled into it, as the
-// editor's own cursor keys would, so that it is seen beside the cell it fills.
-void keep_line_in_view(Program& p, int line) {
-  const int first = p.view.first_line;
-  const int step = line < first ? line - first : std::max(line - (first + 15), 0);
-  if (step == 0) return;
-  select_editor_area(p);
-  scroll_editor(p, step);
-  full_screen_window(p);
-}
-
 void step_pause(Program& p, AssemblyRun& run) {
-  keep_line_in_view(p, run.line());
+  // The line being assembled is seen beside the cell it fills.
+  bring_line_into_view(p, run.line());
   show_step_markers(p, run, true);
   show_help_line(p, kStepPauseHelp);
   wait_blank_or_escape(p, run, [&] {

@@ -132,6 +132,7 @@ void extended_key(Program& p, std::uint8_t scan_code) {
     case scan::kPgDn: scroll_editor(p, 15); break;
     case scan::kIns: v.insert_mode = !v.insert_mode; break;
     case scan::kDel: show_edit(p, delete_at_cursor(p.text, v)); break;
+    case scan::kF9: show_edit(p, toggle_stop_mark(p.text, v)); break;
     default: break;
   }
 }
@@ -143,6 +144,8 @@ void ordinary_key(Program& p, std::uint8_t k) {
     case key::kEnter: split(p, true); break;
     case key::kCtrlN: split(p, false); break;
     case key::kCtrlY: show_edit(p, delete_cursor_line(p.text, v)); break;
+    // F9's stand-in for a keyboard without F-keys.
+    case key::kCtrlP: show_edit(p, toggle_stop_mark(p.text, v)); break;
     case key::kCtrlB:
       scroll_editor(p, -200);
       v.cursor_col = 0;

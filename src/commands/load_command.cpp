@@ -146,8 +146,10 @@ bool read_opened_file(Program& p, TextReader& file, const std::string& path) {
   EditorView read_view;
   const SourceReadResult read = read_source_text(file, read_text, read_view);
   if (!read.read_error) {
-    p.text = read_text;
+    p.text = read_text;  // with no stop marks
     p.view = read_view;
+    // Memory was not assembled from this text: no line of it filled a cell.
+    p.assembly.lines = {};
     p.text_form = read.form;
   }
   select_editor_area(p);

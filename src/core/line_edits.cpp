@@ -17,12 +17,15 @@ void remove_character(SourceText& text, int line, int col) {
   text.set_line_text(line, s);
 }
 
-// Line `into` := its first n characters followed by line into + 1, which goes.
+// Line `into` := its first n characters followed by line into + 1, which goes. The joined
+// line keeps a stop mark either of the two had.
 void join_next_line(SourceText& text, int into, int n) {
   std::string s = line_copy(text, into).substr(0, static_cast<std::size_t>(n));
   s += text.line_text(into + 1);
+  const bool marked = text.marked(into) || text.marked(into + 1);
   text.set_line_text(into, s);
   text.delete_line(into + 1);
+  text.set_mark(into, marked);
 }
 
 }  // namespace
@@ -78,6 +81,12 @@ EditResult split_line(SourceText& text, const EditorView& view) {
   const auto col = static_cast<std::size_t>(view.cursor_col);
   text.set_line_text(line + 1, s.substr(col));
   text.set_line_text(line, s.substr(0, col));
+  // A split before the line's first character moves its whole text down: its stop mark goes
+  // along (Enter at the start of a line puts a blank line above it).
+  if (text.marked(line) && text.text_end(line) == 0 && text.text_end(line + 1) != 0) {
+    text.set_mark(line, false);
+    text.set_mark(line + 1, true);
+  }
   return {Redraw::kFromCursorRow, false};
 }
 
@@ -85,6 +94,12 @@ EditResult delete_cursor_line(SourceText& text, EditorView& view) {
   text.delete_line(cursor_line(view));
   view.cursor_col = 0;
   return {Redraw::kFromCursorRow, false};
+}
+
+EditResult toggle_stop_mark(SourceText& text, const EditorView& view) {
+  const int line = cursor_line(view);
+  text.set_mark(line, !text.marked(line));
+  return {Redraw::kCursorRow, false};
 }
 
 void delete_all_text(SourceText& text, EditorView& view) {

@@ -47,6 +47,9 @@ EditResult split_line(SourceText& text, const EditorView& view);
 // Ctrl-Y: removes the cursor's line (the last line is only blanked) and goes to column 0.
 EditResult delete_cursor_line(SourceText& text, EditorView& view);
 
+// F9 and Ctrl-P: sets or clears the stop mark of the cursor's line.
+EditResult toggle_stop_mark(SourceText& text, const EditorView& view);
+
 // Ctrl-K Y answered yes: one blank line, the cursor at its start, the typing mode as it was.
 void delete_all_text(SourceText& text, EditorView& view);
 

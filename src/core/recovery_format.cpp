@@ -1,5 +1,6 @@
 #include "core/recovery_format.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace breko {
@@ -23,6 +24,33 @@ std::optional<std::string_view> take_line(std::string_view& bytes) {
   return line;
 }
 
+// After the text, when any line has a stop mark: "stop" and the marked lines' numbers from 0.
+// A reader that knows no marks stops at the text and never sees it.
+constexpr std::string_view kMarksWord = "stop";
+
+void add_stop_marks(std::string& out, const SourceText& text) {
+  if (!text.any_marked()) return;
+  out += kMarksWord;
+  for (int i = 0; i <= text.last_line(); ++i)
+    if (text.marked(i)) out += ' ' + std::to_string(i);
+  out += kLineEnd;
+}
+
+// The marks of a "stop" line, on lines the text has; anything else in it is passed over.
+void read_stop_marks(std::string_view& bytes, SourceText& text) {
+  const std::optional<std::string_view> line = take_line(bytes);
+  if (!line || !line->starts_with(kMarksWord)) return;
+  std::string_view rest = line->substr(kMarksWord.size());
+  while (!rest.empty()) {
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    int n = -1;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    if (error != std::errc{}) return;
+    if (n >= 0 && n <= text.last_line()) text.set_mark(n, true);
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  }
+}
+
 }  // namespace
 
 std::string recovery_file_bytes(const SourceText& text, std::string_view file_name,
@@ -38,6 +66,7 @@ std::string recovery_file_bytes(const SourceText& text, std::string_view file_na
     out += text.line_text(i);
     out += kLineEnd;
   }
+  add_stop_marks(out, text);
   return out;
 }
 
@@ -63,6 +92,7 @@ std::optional<RecoveredText> read_recovery_file(std::string_view bytes) {
     r.text.set_line_text(whole, bytes.substr(0, kLineWidth));
   }
   if (whole == 0) return std::nullopt;
+  if (whole == count) read_stop_marks(bytes, r.text);
   return r;
 }
 

@@ -1,7 +1,8 @@
 // The recovery file: where a text that no file holds goes when the program is ended from
 // outside (a hang-up, a signal, a lost display), so that the next start can offer it again.
 // A small header names the file the text belonged to and the directory it was in; the text
-// follows in the source file format, every line 22 characters and CR LF. Pure: the bytes are
+// follows in the source file format, every line 22 characters and CR LF, then, when the text has
+// stop marks, a line "stop" with their line numbers (counted from 0). Pure: the bytes are
 // made and read here, written and found by the platform.
 #pragma once
 

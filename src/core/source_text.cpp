@@ -7,14 +7,14 @@ namespace breko {
 void SourceText::clear() {
   for (std::size_t i = 0; i < kMaxLines; ++i) {
     order_[i] = static_cast<std::uint8_t>(i);
-    blank(slots_[i]);
+    blank(static_cast<std::uint8_t>(i));
   }
   last_line_ = 0;
 }
 
 void SourceText::set_line_text(int i, std::string_view t) {
   LineText& s = slots_[order_[static_cast<std::size_t>(i)]];
-  blank(s);
+  s.fill(' ');
   std::copy_n(t.begin(), std::min<std::size_t>(t.size(), kLineWidth), s.begin());
 }
 
@@ -25,20 +25,20 @@ bool SourceText::insert_line(int pos) {
     order_[static_cast<std::size_t>(j + 1)] = order_[static_cast<std::size_t>(j)];
   ++last_line_;
   order_[static_cast<std::size_t>(pos)] = spare;
-  blank(slots_[spare]);
+  blank(spare);
   return true;
 }
 
 void SourceText::delete_line(int pos) {
   if (last_line_ == 0 || pos == last_line_) {
-    blank(slots_[order_[static_cast<std::size_t>(last_line_)]]);
+    blank(order_[static_cast<std::size_t>(last_line_)]);
     return;
   }
   const std::uint8_t gone = order_[static_cast<std::size_t>(pos)];
   for (int j = pos; j < last_line_; ++j)
     order_[static_cast<std::size_t>(j)] = order_[static_cast<std::size_t>(j + 1)];
   order_[static_cast<std::size_t>(last_line_)] = gone;
-  blank(slots_[gone]);
+  blank(gone);
   --last_line_;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ class SourceText {
   // The 1-based position of the last non-blank character of line i; 0 for a blank line.
   int text_end(int i) const;
 
+  // Stop marks belong to a line, not to its place: they are kept by slot, so inserting and
+  // deleting lines carries them along. A line put in or deleted has none. No source file holds
+  // them.
+  bool marked(int i) const { return marks_[order_[static_cast<std::size_t>(i)]]; }
+  void set_mark(int i, bool on) { marks_[order_[static_cast<std::size_t>(i)]] = on; }
+  bool any_marked() const { return marks_.any(); }
+
   // For invariant checks.
   const std::array<std::uint8_t, kMaxLines>& order() const { return order_; }
   std::string_view slot(int s) const {
@@ -46,9 +54,13 @@ class SourceText {
 
  private:
   void clear();
-  static void blank(LineText& s) { s.fill(' '); }
+  void blank(std::uint8_t slot) {
+    slots_[slot].fill(' ');
+    marks_[slot] = false;
+  }
 
   std::array<LineText, kMaxLines> slots_;
+  std::bitset<kMaxLines> marks_;  // by slot; a free slot has none
   std::array<std::uint8_t, kMaxLines> order_;
   std::int16_t last_line_ = 0;
 };

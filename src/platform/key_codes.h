@@ -6,6 +6,7 @@
 
 namespace breko::scan {
 inline constexpr std::uint8_t kF1 = 0x3B;
+inline constexpr std::uint8_t kF9 = 0x43;
 inline constexpr std::uint8_t kHome = 0x47;
 inline constexpr std::uint8_t kUp = 0x48;
 inline constexpr std::uint8_t kPgUp = 0x49;
@@ -31,6 +32,7 @@ inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kCtrlK = 11;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kCtrlN = 14;
+inline constexpr std::uint8_t kCtrlP = 16;
 inline constexpr std::uint8_t kCtrlY = 25;
 inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kSpace = 32;

@@ -24,6 +24,51 @@ void redraw_editor_line(Program& p, int r) {
   const int line = p.view.first_line + r;
   // A line may hold control codes the pupil typed; they show as their glyphs.
   p.console.console_write_glyphs(line <= p.text.last_line() ? p.text.line_text(line) : kBlankLine);
+  draw_line_mark(p, r);
+}
+
+std::string_view line_mark(const Program& p, int line) {
+  if (line == p.RunningLine) return "<";
+  if (line <= p.text.last_line() && p.text.marked(line)) return "\x07";  // the bullet's glyph
+  return " ";
+}
+
+void draw_line_mark(Program& p, int r) {
+  p.console.console_goto(23, r + 1);
+  p.console.console_write_glyphs(line_mark(p, p.view.first_line + r));
+}
+
+namespace {
+// Runs `draw` inside the editor window, then gives back the whole screen and the colours.
+template <typename Draw>
+void in_editor_area(Program& p, Draw draw) {
+  const ColourPair noted = p.remembered_colours;
+  select_editor_area(p);
+  draw();
+  full_screen_window(p);
+  set_base_colours(p, noted);
+}
+
+bool on_screen(const Program& p, int line) {
+  return line >= p.view.first_line && line <= p.view.first_line + 15;
+}
+}  // namespace
+
+void bring_line_into_view(Program& p, int line) {
+  const int first = p.view.first_line;
+  const int step = line < first ? line - first : std::max(line - (first + 15), 0);
+  if (step != 0) in_editor_area(p, [&] { scroll_editor(p, step); });
+}
+
+void show_running_line(Program& p, int line) {
+  if (line >= 0) bring_line_into_view(p, line);
+  const int was = p.RunningLine;
+  if (was == line) return;
+  p.RunningLine = line;
+  in_editor_area(p, [&] {
+    if (on_screen(p, was)) draw_line_mark(p, was - p.view.first_line);
+    if (line >= 0 && on_screen(p, line)) draw_line_mark(p, line - p.view.first_line);
+  });
 }
 
 void redraw_editor_from(Program& p, int r) {

@@ -127,6 +127,9 @@ struct Program {
   // The source text and the editor's position in it.
   SourceText text;
   EditorView view;
+  // The line a run marks with "<" in column 23 while it waits for the pupil (the line that
+  // filled the word at P); -1 for none.
+  int RunningLine = -1;
   // How the file the text was loaded from held it, for Save to write it back the same way.
   SourceForm text_form;
   // The text as it was last saved or loaded (the empty text at start), to tell whether the

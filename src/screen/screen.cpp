@@ -206,7 +206,7 @@ void init_tables(Program& p) {
       std::string("│ Ctrl-n:        indsæt linie    │"_cp),
       std::string("│ Ctrl-y:        slet linie      │"_cp),
       std::string("│ Ctrl-k y:      slet al tekst   │"_cp),
-      std::string("│                                │"_cp),
+      std::string("│ F9/Ctrl-p:     stopmærke       │"_cp),
       std::string("└──────── F1: slet hjælp ────────┘"_cp),
   };
 }

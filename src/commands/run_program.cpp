@@ -14,6 +14,7 @@
 #include "core/machine_core.h"
 #include "core/machine_run.h"
 #include "commands/machine_io.h"
+#include "commands/run_following.h"
 #include "commands/run_speed.h"
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
@@ -160,6 +161,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
       show_marker(p_, p_.machine.P, '>');
       restore_colours(p_);
       previous_marker_ = p_.machine.P;
+      follow_cell(p_, previous_marker_);
       if (!wait_space_or_escape(p_)) return finish();
       show_step_help(p_);
     } else {
@@ -172,7 +174,9 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   }
 
   // The run's observer.
-  std::optional<RunEnd> before_step(MachineState&, std::uint64_t) {
+  std::optional<RunEnd> before_step(MachineState& m, std::uint64_t) {
+    current_ = m.P;
+    if (stop_marks_.stops_before(m.P) && !pause_at_mark()) return RunEnd::kBrokenOff;
     pacer_.instruction_starts();
     return std::nullopt;
   }
@@ -190,6 +194,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
       owe(r);
     }
     if (end) return end;
+    if (p_.StepMode || follows_every_step(p_.RunSpeed)) follow_cell(p_, m.P);
     if (p_.StepMode) return wait_for_step(p_) ? std::nullopt : std::optional(RunEnd::kBrokenOff);
     while (pacer_.key_before_next())
       if (take_run_key()) return RunEnd::kBrokenOff;
@@ -201,6 +206,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   // beside the next instruction. UD is owed like any other change.
   IndRead input() override {
     drawing_io();
+    follow_cell(p_, current_);
     std::int32_t& cell = p_.machine.cells[static_cast<std::size_t>(io_cell_)];
     const bool cancelled = input_number(p_, cell);
     refresh_cell(p_, io_cell_);
@@ -277,6 +283,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     show_title(p_, title_);
     show_end_line(p_, interrupted, "Tryk på ESC"_cp);
     restore_colours(p_);
+    follow_cell(p_, previous_marker_);
     while (!read_wait_key(p_).is(key::kEsc)) {
     }
   }
@@ -302,20 +309,43 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     }
   }
 
+  // Before the word of a marked line: paused as space pauses, '>' beside it even before the
+  // run's first instruction. False on ESC.
+  bool pause_at_mark() {
+    p_.console.settle();
+    if (previous_marker_ < 0) {
+      previous_marker_ = current_;
+      set_colours(p_, p_.colours.PanelColours);
+      show_marker(p_, current_, '>');
+      restore_colours(p_);
+    }
+    return pause_run();
+  }
+
+  // Space while Run runs, or a stop mark: paused until space (true) or ESC (false).
+  bool pause_run() {
+    p_.console.settle();
+    clear_menu_bar(p_);
+    show_title(p_, "RUN - PAUSE");
+    show_resume_help(p_);
+    follow_cell(p_, previous_marker_);
+    if (!wait_while_paused()) return false;
+    show_title(p_, "RUN");
+    show_pause_help(p_);
+    return true;
+  }
+
   // A key arrived while Run was running: space pauses, ESC breaks the run off (true).
   bool take_run_key() {
     p_.console.settle();
     const WaitKey k = read_wait_key(p_);
     if (take_speed_key(k, show_pause_help)) return false;
     if (k.is(key::kSpace)) {
-      clear_menu_bar(p_);
-      show_title(p_, "RUN - PAUSE");
-      show_resume_help(p_);
-      if (!wait_while_paused()) return true;
-      show_title(p_, "RUN");
-      show_pause_help(p_);
+      if (!pause_run()) return true;
     } else if (k.is(key::kEsc)) {
       show_end_line(p_, true, "Tryk på en tast"_cp);
+      restore_colours(p_);
+      follow_cell(p_, previous_marker_);
       // Any one key ends it; TAB is an ordinary key here.
       p_.LastKey = p_.console.console_read_key();
       if (p_.LastKey == key::kExtended && read_extended_key(p_) == scan::kF1)
@@ -328,6 +358,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
 
   void finish() {
     p_.console.settle();
+    stop_following(p_);
     clear_help_line(p_);
     set_colours(p_, p_.colours.PanelColours);
     show_marker(p_, previous_marker_, ':');
@@ -340,8 +371,10 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   Program& p_;
   const std::string_view title_;
   RunPacer pacer_{p_};
+  const StopMarks stop_marks_{p_.StepMode ? StopMarks() : StopMarks(p_)};
   const bool every_instruction_;
   int io_cell_ = 0;       // the cell of the IND being carried out
+  int current_ = 0;       // the cell of the instruction being carried out
   bool drawn_ = false;    // the step's input or output has drawn it
   int previous_marker_ = -1;  // the cell beside which '>' stands (once settled), -1 for none
   // Owed drawing.

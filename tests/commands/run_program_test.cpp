@@ -42,7 +42,9 @@ TEST_F(Engine, TomOnlyProgramCyclesThroughMemoryUntilEscBreaksItOff) {
   EXPECT_EQ(console.cell(43, 3).attr, 0x70);
   EXPECT_EQ(waits[0].help, "");
   EXPECT_EQ(waits[0].title, "RUN");
-  EXPECT_EQ(waits[0].markers, marked(p.machine.P < 32 ? p.machine.P : -1));
+  // The window has followed P to the end line: as far as shows it, and no further.
+  EXPECT_EQ(waits[0].memory_top, std::max(p.machine.P - 31, 0));
+  EXPECT_EQ(waits[0].markers, marked(std::min<int>(p.machine.P, 31)));
   EXPECT_EQ(p.display.mode, DisplayMode::kBin);
   EXPECT_EQ(p.HelpLineText, kPauseHelp) << "the help line Run showed while it ran";
   EXPECT_EQ(markers(), marked(-1)) << "the marker goes when the run ends";
@@ -277,16 +279,26 @@ TEST_F(Engine, ScrollingDuringRunBringsTheMarkerBackBesideP) {
   EXPECT_EQ(frontend.bells(), 0);
 }
 
-TEST_F(Engine, NoMarkerOutsideTheWindow) {
+// At every wait the memory window scrolls the least that brings P's cell in; between steps
+// the scroll keys still move it, the '>' out of sight until P is followed again.
+TEST_F(Engine, TheMemoryWindowFollowsP) {
   p.display.MemoryTop = 100;
   for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kLabelsAndColons);
-  load({{0, word(kHop, 101)}, {101, word(kHop, 0)}});
-  frontend.script(Space, Space, Esc);
+  load({{0, word(kHop, 101)}, {101, word(kHop, 102)}, {102, word(kHop, 0)}});
+  frontend.script(Space, Space, PgUp, Space, Esc);
   run(true);
-  ASSERT_EQ(waits.size(), 3u);
-  EXPECT_EQ(waits[0].markers, marked(-1)) << "P = 0 lies outside 100..131";
-  EXPECT_EQ(waits[1].markers, marked(1));
-  EXPECT_EQ(waits[2].markers, marked(-1));
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_EQ(waits[0].memory_top, 0) << "P = 0 lay above 100..131";
+  EXPECT_EQ(waits[0].markers, marked(0));
+  EXPECT_EQ(waits[1].memory_top, 70) << "101 as the window's last cell";
+  EXPECT_EQ(waits[1].markers, marked(31));
+  EXPECT_EQ(waits[2].memory_top, 71);
+  EXPECT_EQ(waits[2].markers, marked(31));
+  EXPECT_EQ(waits[3].memory_top, 55) << "PgUp in the wait";
+  EXPECT_EQ(waits[3].markers, marked(-1));
+  EXPECT_EQ(waits[4].memory_top, 0);
+  EXPECT_EQ(waits[4].markers, marked(0));
+  EXPECT_EQ(row_text(console, 6, 44, 46), "  0");
   EXPECT_EQ(markers(), marked(-1));
 }
 

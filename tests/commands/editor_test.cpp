@@ -188,5 +188,35 @@ TEST_F(EditorTest, TitleHelpTextStatusAndCursorWhileEditingAndAfter) {
   EXPECT_EQ(row_text(console, 6, 1, 6), "HENT X") << "the text stays in its column";
 }
 
+// F9, or Ctrl-P without F-keys, sets and clears a stop mark: a bullet (07h) in column 23 beside
+// its line, which goes where the line goes and scrolls with it.
+TEST_F(EditorTest, StopMarksShowBesideTheirLines) {
+  load(numbered(20), at(0, 2, 0));
+  const auto bullets = [this] {
+    std::vector<int> rows;
+    for (int row = 6; row <= 21; ++row)
+      if (console.cell(23, row).ch == 0x07) rows.push_back(row);
+    return rows;
+  };
+  edit({F9});
+  EXPECT_EQ(bullets(), std::vector<int>{8});
+  EXPECT_TRUE(p.text.marked(2));
+  EXPECT_EQ(console.cell(23, 8).attr, 0x07);
+  edit({Up, Up, Enter});  // a line put in above it
+  EXPECT_EQ(bullets(), std::vector<int>{9});
+  edit({Down, CtrlP});  // on line 2, the second key for the same
+  EXPECT_EQ(bullets(), (std::vector<int>{8, 9}));
+  edit({CtrlB, CtrlY});  // the first line deleted
+  EXPECT_EQ(bullets(), (std::vector<int>{7, 8}));
+  edit({CtrlE});  // scrolled to the end: 20 lines, the first four out of sight
+  EXPECT_EQ(p.view.first_line, 4);
+  EXPECT_TRUE(bullets().empty());
+  edit({CtrlB, Down, F9});  // back at the top; line 1's mark cleared
+  EXPECT_EQ(bullets(), (std::vector<int>{8}));
+  edit({CtrlK, code('y'), code('j')});
+  EXPECT_TRUE(bullets().empty()) << "Ctrl-K Y clears the marks with the text";
+  EXPECT_FALSE(p.text.any_marked());
+}
+
 }  // namespace
 }  // namespace breko::testing

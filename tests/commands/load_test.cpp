@@ -50,8 +50,12 @@ class Load : public FileCommandTest {
 TEST_F(Load, ATypedNameOpensThatFileAndReturnsToTheMainMenu) {
   tree.put("PROG.BRK", "START: HENT X\r\nSTOP\r\n");
   p.text.set_line_text(0, "SOMETHING ELSE");
+  p.text.set_mark(0, true);
+  p.assembly.lines.cells[0] = {0, false};
   p.SavedText = p.text;
   run(load_command, "prog", Enter);
+  EXPECT_FALSE(p.text.any_marked()) << "the stop marks went with the old text";
+  EXPECT_EQ(p.assembly.lines, LineMap{}) << "no line of this text filled memory";
   EXPECT_EQ(p.text.last_line(), 1);
   EXPECT_EQ(p.text.line_text(0), padded("START: HENT X"));
   EXPECT_EQ(p.CurrentFileName, "PROG.BRK");

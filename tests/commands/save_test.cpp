@@ -61,6 +61,14 @@ TEST_F(Save, NamesGetTheDefaultExtensionAndAreRememberedWithoutDirectory) {
   EXPECT_EQ(row_text(console, 24).substr(0, 24), "ESC: retur til hovedmenu");
 }
 
+TEST_F(Save, StopMarksStayOutOfTheFileAndInTheText) {
+  fill_text(3);
+  p.text.set_mark(1, true);
+  run(save_command, "prog", Enter);
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), crlf_lines(3)) << "the file holds the text alone";
+  EXPECT_TRUE(p.text.marked(1)) << "the marks stay for the session";
+}
+
 TEST_F(Save, TheStatusLineShowsTheDriveAndTheNameSavedUnder) {
   run(save_command, "prog.brc", Enter);
   EXPECT_EQ(row_text(console, 4).substr(0, 6), "C:PROG");

@@ -148,5 +148,47 @@ TEST(LineEdits, DeleteAllLeavesOneBlankLineAndKeepsTheTypingMode) {
   }
 }
 
+// Stop marks belong to their line: they move as lines go in and out above them, go with a
+// deleted line, and follow a line's text when it is split off whole or joined.
+TEST(LineEdits, StopMarksMoveWithTheirLines) {
+  const auto marks = [](const SourceText& t) {
+    std::vector<int> v;
+    for (int i = 0; i <= t.last_line(); ++i)
+      if (t.marked(i)) v.push_back(i);
+    return v;
+  };
+  SourceText text = make_text({"HENT X", "ADD X", "STOP"});
+  toggle_stop_mark(text, at(0, 1, 0));
+  EXPECT_EQ(marks(text), std::vector<int>{1});
+
+  split_line(text, at(0, 0, 6));  // Enter at the end of line 0: a blank line below it
+  EXPECT_EQ(marks(text), std::vector<int>{2});
+  split_line(text, at(0, 2, 0));  // Enter at the start of the marked line: its text moves down
+  EXPECT_EQ(marks(text), std::vector<int>{3});
+  EXPECT_EQ(text.line_text(3).substr(0, 5), "ADD X");
+  split_line(text, at(0, 3, 3));  // in the middle: the mark stays with the first part
+  EXPECT_EQ(marks(text), std::vector<int>{3});
+  EditorView view = at(0, 4, 0);
+  delete_before_cursor(text, view);  // joined again
+  EXPECT_EQ(marks(text), std::vector<int>{3});
+  view = at(0, 1, 0);
+  delete_cursor_line(text, view);
+  EXPECT_EQ(marks(text), std::vector<int>{2});
+  view = at(0, 2, 0);
+  delete_cursor_line(text, view);
+  EXPECT_TRUE(marks(text).empty()) << "a deleted line takes its mark";
+  text.insert_line(1);
+  EXPECT_TRUE(marks(text).empty()) << "a new line in the freed slot has none";
+
+  toggle_stop_mark(text, at(0, 0, 0));
+  toggle_stop_mark(text, at(0, 0, 0));
+  EXPECT_FALSE(text.any_marked()) << "the key clears what it set";
+  toggle_stop_mark(text, at(0, 0, 0));
+  EXPECT_TRUE(same_lines(text, make_text({"HENT X", "", "", "STOP"}))) << "marks change no text";
+  EditorView all = at(0, 0, 0);
+  delete_all_text(text, all);
+  EXPECT_FALSE(text.any_marked()) << "Ctrl-K Y";
+}
+
 }  // namespace
 }  // namespace breko

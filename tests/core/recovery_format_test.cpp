@@ -33,6 +33,28 @@ TEST(RecoveryFormat, AHeaderWithTheNameAndDirectoryThenTheSourceFile) {
   EXPECT_TRUE(same_lines(back->text, three_lines()));
 }
 
+TEST(RecoveryFormat, StopMarksFollowTheTextAndAFileWithoutThemStillReads) {
+  SourceText marked = three_lines();
+  marked.set_mark(0, true);
+  marked.set_mark(2, true);
+  const std::string bytes = recovery_file_bytes(marked, "PROG.BRK", "C:\\");
+  const std::string plain = recovery_file_bytes(three_lines(), "PROG.BRK", "C:\\");
+  EXPECT_EQ(bytes, plain + "stop 0 2\r\n") << "after the text, where a reader of texts stops";
+  const auto back = read_recovery_file(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->text, marked);
+
+  const auto old = read_recovery_file(plain);
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->text.any_marked());
+  // Numbers past the text or no numbers at all are passed over.
+  const auto odd = read_recovery_file(plain + "stop 1 7 x 2\r\n");
+  ASSERT_TRUE(odd);
+  EXPECT_TRUE(odd->text.marked(1));
+  EXPECT_FALSE(odd->text.marked(2)) << "reading ends at what is no number";
+  EXPECT_TRUE(same_lines(odd->text, three_lines()));
+}
+
 TEST(RecoveryFormat, ANameTheHeaderCannotHoldIsWrittenWithQuestionMarks) {
   const auto back =
       read_recovery_file(recovery_file_bytes(three_lines(), "A\r\nB", std::string("C:\\X\0Y", 6)));

@@ -68,6 +68,14 @@ const std::vector<Shot>& shots() {
          // About 40 instructions into the run, SPACE pauses it.
          k.script(Esc, "B", "H", kWhenAsked, Space, "R", after_polls(40), Space);
        }},
+      {"stopmaerke", true,
+       [](MemoryFrontend& k) {
+         k.script("E");
+         type_counter(k);
+         // A stop mark on "UD TAL"; Run pauses there, and once more after SPACE.
+         k.script(CtrlB, Down, Down, Down, F9, Esc, "B", "H", kWhenAsked, Space, "R", kWhenAsked,
+                  Space);
+       }},
       {"fejl", true,
        [](MemoryFrontend& k) {
          k.script("E");

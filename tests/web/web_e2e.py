@@ -237,8 +237,8 @@ def session(page, d, base, artefacts, figures, downloads):
            'leaving with unsaved text is asked about')
     # A save the browser refuses (its storage full) is the program's own error box, and the
     # text stays unsaved.
-    page.js("(() => { const real = Module.FS.syncfs; Module.FS.syncfs = (populate, done) => {"
-            " Module.FS.syncfs = real; done(new DOMException('full', 'QuotaExceededError')); }; return 1; })()")
+    page.js("(() => { const files = Module.brekoFiles, real = files.store;"
+            " files.store = () => { files.store = real; return Promise.resolve(1); }; return 1; })()")
     page.keys('f', 's')
     page.wait_text('Save filnavn:')
     page.keys('PRØVE', Keys.RETURN)

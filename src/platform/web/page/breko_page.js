@@ -137,34 +137,64 @@ const BrekoPage = (() => {
 
   function say(text) { document.getElementById('status').textContent = text; }
 
-  function persist() {
-    return new Promise(resolve => FS().syncfs(false, err => resolve(err ? 1 : 0)));
-  }
+  // Writes what this tab saved to the browser's store: 0 when it took it, else 1.
+  function persist() { return Module.brekoFiles.store(); }
+  // Takes in what other tabs saved since.
+  function refresh() { return Module.brekoFiles.refresh(); }
 
-  function listFiles() {
+  // A save's temporary file (".breko-...") is no file of the pupil's.
+  const shown = name => !name.startsWith('.');
+
+  // `fresh`: first take in what other tabs saved (not while the program is saving).
+  async function listFiles(fresh) {
+    if (fresh) await refresh();
     const dir = hostPath(folder);
     const select = document.getElementById('files');
     const current = file && hostPath(file);
+    const kept = select.value;
     select.textContent = '';
     if (!dir) return;
     let names = [];
     try { names = FS().readdir(dir); } catch (e) { return; }
-    for (const name of names.sort()) {
+    for (const name of names.filter(shown).sort()) {
       const path = (dir === '/' ? '' : dir) + '/' + name;
       try { if (!FS().isFile(FS().stat(path).mode)) continue; } catch (e) { continue; }
       const o = document.createElement('option');
-      o.value = path; o.textContent = name; o.selected = path === current;
+      o.value = path; o.textContent = name;
       select.appendChild(o);
     }
+    // The pupil's own choice stays; else the file last loaded or saved.
+    for (const o of select.options) o.selected = o.value === (listChosen ? kept : current);
+  }
+  let listChosen = false;
+
+  // Asks in the page, with Ja and Nej; resolves true for Ja.
+  function ask(question) {
+    const box = document.getElementById('ask');
+    document.getElementById('ask-text').textContent = question;
+    box.showModal();
+    document.getElementById('ask-no').focus();
+    return new Promise(resolve => {
+      box.onclose = () => resolve(box.returnValue === 'ja');
+    });
   }
 
   async function upload(input) {
+    await refresh();
     const dir = hostPath(folder);
     if (!dir) return;
     for (const f of input.files) {
       const data = new Uint8Array(await f.arrayBuffer());
+      // The program finds names ignoring case: an upload of opg.brk replaces OPG.BRK.
+      let names = [];
+      try { names = FS().readdir(dir); } catch (e) { /* an empty folder */ }
+      const same = names.find(n => n.toUpperCase() === f.name.toUpperCase());
+      if (same && !await ask('Der er allerede en fil ' + same + ' i ' + folder + '. Erstat den med ' + f.name + '?')) {
+        say('Ikke hentet: ' + f.name);
+        continue;
+      }
       try {
-        FS().writeFile((dir === '/' ? '' : dir) + '/' + f.name, data);
+        FS().writeFile((dir === '/' ? '' : dir) + '/' + (same || f.name), data);
       } catch (e) {
         say('Kunne ikke hente ' + f.name);
         continue;
@@ -172,21 +202,30 @@ const BrekoPage = (() => {
       say(await persist() ? 'Ikke plads til ' + f.name + ' i browseren' : 'Hentet: ' + f.name);
     }
     input.value = '';
-    listFiles();
+    await listFiles();
   }
 
-  function download() {
+  async function download() {
     const path = document.getElementById('files').value;
-    if (!path) return;
-    const data = FS().readFile(path);
+    if (!path) { say('Vælg først en fil i listen'); return; }
+    const name = path.split('/').pop();
+    await refresh();
+    let data;
+    try {
+      data = FS().readFile(path);
+    } catch (e) {
+      say('Filen ' + name + ' findes ikke længere');
+      await listFiles();
+      return;
+    }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
-    a.download = path.split('/').pop();
+    a.download = name;
     document.body.appendChild(a);
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-    say('Gemt på computeren: ' + a.download);
+    say('Gemt på computeren: ' + name);
   }
 
   // --- the page around the screen ----------------------------------------------------------------
@@ -240,6 +279,7 @@ const BrekoPage = (() => {
     channel.port2.postMessage(0);
   });
   api.persist = persist;
+  api.refresh = refresh;
   api.setFiles = (f, current) => {
     folder = f;
     if (current) file = current;
@@ -298,12 +338,18 @@ const BrekoPage = (() => {
     addEventListener('keydown', onKeyDown);
     addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', () => { fit(); focusScreen(); });
-    document.getElementById('fullscreen').onclick = () => { fullScreen(); focusScreen(); };
+    // After any button or list the keys go to the screen again, whatever the button did.
+    const then = action => async () => { try { await action(); } finally { focusScreen(); } };
+    document.getElementById('fullscreen').onclick = then(fullScreen);
     const input = document.getElementById('upload-file');
     document.getElementById('upload').onclick = () => input.click();
-    input.onchange = () => { upload(input); focusScreen(); };
-    document.getElementById('download').onclick = () => { download(); focusScreen(); };
-    document.getElementById('files').onfocus = listFiles;
+    input.onchange = then(() => upload(input));
+    // A file chooser closed without a choice gives the page its focus back, and no change.
+    input.addEventListener('cancel', focusScreen);
+    document.getElementById('download').onclick = then(download);
+    const files = document.getElementById('files');
+    files.onfocus = () => { listChosen = false; listFiles(true); };
+    files.onchange = () => { listChosen = true; focusScreen(); };
     addEventListener('beforeunload', e => {
       if (!api.unsaved()) return;
       e.preventDefault();

@@ -11,7 +11,7 @@ the main screen go to ARTEFACT_DIR, with figures.txt: page load to the title, Ru
 a second beside the native benchmark's (NATIVE_BENCH, the breko_bench binary), the size of
 the files compressed, and the CPU the page takes while the program waits.
 """
-import contextlib, functools, gzip, http.server, json, os, subprocess, sys, tempfile, threading, time
+import contextlib, functools, gzip, http.server, json, os, shutil, subprocess, sys, tempfile, threading, time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -113,6 +113,146 @@ class Page:
 def expect(condition, what, page=None):
     if not condition:
         raise Failure(what + ('' if page is None else '; the screen:\n' + page.screen()))
+
+
+STORED_NAMES = """
+    const done = arguments[arguments.length - 1];
+    const open = indexedDB.open('/BREKO');
+    open.onsuccess = () => {
+      const q = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      q.onsuccess = () => { open.result.close(); done(q.result); };
+    };"""
+
+
+def stored_names(d):
+    """The names of the files in the browser's store (IndexedDB) of the page's folder."""
+    return [k.split('/')[-1] for k in d.execute_async_script(STORED_NAMES) if k.count('/') == 2]
+
+
+def start(page, d, url):
+    d.get(url)
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    page.keys(' ')
+    page.wait_text('Afslut', 2)
+
+
+def save_new(page, lines, name):
+    """Types `lines` into the editor of a fresh start and saves them as `name`, a new file."""
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.type_lines(lines)
+    page.keys(Keys.ESCAPE, 'f', 's')
+    page.wait_text('Save filnavn:')
+    page.keys(name, Keys.RETURN)
+    page.wait_text('C:%s.BRK' % name, 3)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+
+
+def load(page, name):
+    page.keys('f', 'l')
+    page.wait_text('Load filnavn:')
+    page.keys(name, Keys.RETURN)
+    page.poll('a menu after Load', lambda: any(m in page.rows()[0] for m in ('FILE', 'HOVEDMENU')))
+    if 'FILE' in page.rows()[0]:
+        page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+
+
+def focus_on_screen(page):
+    return page.js("document.activeElement === document.getElementById('screen')")
+
+
+def tabs_and_files(page, d, base, tmp):
+    """Two tabs keep each other's files; the keypad types digits; an upload over a file asks."""
+    first = d.current_window_handle
+    start(page, d, base + '/')
+    d.switch_to.new_window('tab')
+    second = d.current_window_handle
+    start(page, d, base + '/')
+    d.switch_to.window(first)
+    # The browser reports Num Lock off: the keypad's digits still type digits.
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.keys('; ', Keys.NUMPAD1, Keys.NUMPAD2, Keys.NUMPAD3, Keys.NUMPAD4)
+    page.wait_text('; 1234', 5)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    save_new(page, ['', 'A: STOP'], 'AAA')
+    d.switch_to.window(second)
+    save_new(page, ['B: STOP'], 'BBB')
+    # The tab that saved last has not made the store a copy of its own folder.
+    d.refresh()
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    expect({'AAA.BRK', 'BBB.BRK'} <= set(stored_names(d)), "both tabs' files stored: %r" % stored_names(d))
+    expect({'AAA.BRK', 'BBB.BRK'} <= set(page.js("Module.FS.readdir('/BREKO')")), 'both files after a reload')
+    d.close()
+    d.switch_to.window(first)
+    # The first tab finds the other's file when it loads.
+    load(page, 'BBB')
+    page.wait_text('B: STOP', 5)
+
+    # An upload over a file of the same name (in any case) asks first; Nej keeps the pupil's.
+    upload = os.path.join(tmp, 'aaa.brk')
+    with open(upload, 'wb') as f:
+        f.write(b'NY: STOP\r\n')
+    aaa = "new TextDecoder().decode(Module.FS.readFile('/BREKO/AAA.BRK'))"
+    for answer, kept in (('ask-no', True), ('ask-yes', False)):
+        d.find_element(By.ID, 'upload-file').send_keys(upload)
+        page.wait_js("document.getElementById('ask').open")
+        expect('AAA.BRK' in page.js("document.getElementById('ask-text').textContent"), 'the question names the file')
+        d.find_element(By.ID, answer).click()
+        page.wait_js("!document.getElementById('ask').open")
+        page.poll('the upload answered', lambda: page.js("document.getElementById('status').textContent")
+                  .startswith('Ikke hentet' if kept else 'Hentet'))
+        expect(('A: STOP' in page.js(aaa)) == kept, 'the file after %s: %r' % (answer, page.js(aaa)))
+        page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    expect('aaa.brk' not in page.js("Module.FS.readdir('/BREKO')"), "the upload took the file's own name")
+
+
+def with_dates(folder, when):
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (when, when))
+
+
+def update_and_offline(d, page, site, tmp):
+    """A site updated is taken at the next reload, all of one version, even where the files are
+    dated long ago (the HTTP cache would keep them); offline the address without its final slash
+    starts the page too."""
+    www = os.path.join(tmp, 'www2')
+    folder = os.path.join(www, 'breko')
+    shutil.copytree(site, folder)
+    with_dates(folder, 978307200)  # 2001
+    with serve(www, 0) as port:
+        base = 'http://127.0.0.1:%d/breko' % port
+        start(page, d, base)  # redirected to the folder
+        page.wait_js('navigator.serviceWorker.controller !== null')
+        old = page.js('BrekoPage.version')
+        d.refresh()
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        # The update: a new version of the page, its script and the program.
+        new = old[::-1]
+        for name in ('index.html', 'sw.js'):
+            path = os.path.join(folder, name)
+            with open(path) as f:
+                text = f.read()
+            with open(path, 'w') as f:
+                f.write(text.replace(old, new))
+        with open(os.path.join(folder, 'breko_page.js'), 'a') as f:
+            f.write('\nBrekoPage.updated = true;\n')
+        with_dates(folder, 1009843200)  # 2002
+        d.refresh()
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        expect(page.js('BrekoPage.version') == new and page.js('BrekoPage.updated === true'),
+               'the update taken at the next reload')
+        loaded = page.js("performance.getEntriesByType('resource').map(e => e.name)"
+                         ".filter(n => /breko(_page)?\\.(js|wasm)/.test(n))")
+        expect(len(loaded) == 3 and all(('v=' + new) in n for n in loaded), 'one version loaded: %r' % loaded)
+        page.poll('the new version alone kept', lambda: d.execute_async_script(
+            "caches.keys().then(arguments[arguments.length - 1])") == ['breko-' + new])
+    # The server is gone: the address without the final slash starts the page.
+    start(page, d, base)
+    expect(page.js('BrekoPage.version') == new, 'the new version offline')
 
 
 def native_instructions_per_second(bench):
@@ -255,6 +395,19 @@ def session(page, d, base, artefacts, figures, downloads):
     page.wait_text('FILE', 0)
     page.wait_text('C:PRØVE.BRK', 3)
     expect(not page.js('BrekoPage.unsaved()'), 'saved text counts as saved', page)
+    # Right after the save the list offers the file saved, and no temporary file; the
+    # download downloads it, and the keys go back to the screen.
+    names = page.js("Array.from(document.getElementById('files').options, o => o.textContent)")
+    expect(not any(n.startswith('.') for n in names), 'no temporary file in the list: %r' % names)
+    expect(page.js("document.getElementById('files').value").endswith('/PRØVE.BRK'), 'the file saved chosen')
+    d.find_element(By.ID, 'download').click()
+    saved = os.path.join(downloads, 'PRØVE.BRK')
+    page.poll('the download after the save', lambda: os.path.exists(saved) and os.path.getsize(saved) > 0)
+    page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    page.poll('the download finished', lambda: not any(n.endswith('.crdownload') for n in os.listdir(downloads)))
+    os.remove(saved)
 
     # --- a reload starts afresh; Load finds the file in the browser's storage
     d.refresh()
@@ -364,12 +517,11 @@ def main():
             with serve(root, 0) as port:
                 base = 'http://127.0.0.1:%d/breko' % port
                 session(page, d, base, artefacts, figures, downloads)
+                tabs_and_files(page, d, base, tmp)
             # --- the server is gone: the service worker's copy starts the program, files and all
-            d.get(base + '/')
-            page.wait_text('TRYK PÅ EN TAST', 23)
-            page.keys(' ')
-            page.wait_text('Afslut', 2)
+            start(page, d, base + '/')
             expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')
+            update_and_offline(d, page, site, tmp)
         except Failure as e:
             print('FAIL:', e)
             for entry in d.get_log('browser')[-20:]:

@@ -255,6 +255,101 @@ def update_and_offline(d, page, site, tmp):
     expect(page.js('BrekoPage.version') == new, 'the new version offline')
 
 
+# CSS px, device pixels to a CSS pixel, whether a phone or tablet (touch, no mouse).
+VIEWPORTS = [
+    ('phone, landscape', 844, 390, 3, True),
+    ('tablet', 1024, 768, 2, True),
+    ('tablet, portrait', 768, 1024, 2, True),
+    ('laptop 1366x768, in its window', 1366, 657, 1, False),
+    ('projector 1280x800, in its window', 1280, 689, 1, False),
+    ('projector 1280x800, full screen', 1280, 800, 1, False),
+    ('4K screen', 3840, 2160, 1, False),
+    ('4K screen at 200%', 1920, 1080, 2, False),
+    ('laptop at 150% zoom', 911, 438, 1.5, False),
+    ('laptop at 67% zoom', 2049, 985, 2 / 3, False),
+]
+
+SCREEN_BOX = """const r = document.getElementById('screen').getBoundingClientRect();
+    const k = document.getElementById('keyrow');
+    const kr = k.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height, k.hidden ? null : [kr.left, kr.top, kr.width, kr.height]];"""
+
+
+def emulate(d, w, h, dpr, touch):
+    d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
+    d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                      {'width': w, 'height': h, 'deviceScaleFactor': dpr, 'mobile': touch})
+
+
+def fitted(page, w, h, dpr):
+    """Whether the page has fitted itself to a viewport of w x h CSS px."""
+    fw, fh, fdpr = page.js('BrekoPage.fitted')
+    return w - 20 <= fw <= w and fh == h and abs(fdpr - dpr) < 1e-6
+
+
+def tap(d, x, y):
+    d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+    d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+
+def tap_element(page, d, selector):
+    x, y = page.js("(() => { const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                   " return [r.left + r.width / 2, r.top + r.height / 2]; })()", selector)
+    tap(d, x, y)
+
+
+def screens_and_touch(page, d, base, figures):
+    """The screen fills every viewport of the table, fully visible and sharp; on a touch device
+    the key row and the device's keyboard work the program, and a tap on the title starts it."""
+    d.get(base + '/')
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    try:
+        for name, w, h, dpr, touch in VIEWPORTS:
+            emulate(d, w, h, dpr, touch)
+            page.poll("the page fitted to the %s" % name, lambda: fitted(page, w, h, dpr))
+            x, y, sw, sh, row = d.execute_script(SCREEN_BOX)
+            w = page.js('BrekoPage.fitted')[0]  # without a scroll bar
+            rh = row[3] if row else 0
+            expect((row is not None) == touch, '%s: the key row %s' % (name, 'shown' if touch else 'hidden'))
+            expect(x >= -0.01 and y >= -0.01 and x + sw <= w + 0.01 and y + sh + rh <= h + 0.01,
+                   '%s: the screen (%r) fully visible' % (name, (x, y, sw, sh, rh)))
+            limit = min(w / 720, (h - rh) / 400)
+            expect(sw / 720 >= 0.9 * limit - 1e-9, '%s: %.3f of the %.3f that fits' % (name, sw / 720, limit))
+            device = sw * dpr / 720
+            if int(limit * dpr + 1e-9) >= 0.9 * limit * dpr:
+                expect(abs(device - round(device)) < 0.01, '%s: whole device pixels (%.3f)' % (name, device))
+            figures['scale, %s (device px a VGA pixel)' % name] = round(device, 3)
+
+        # The phone: a tap on the title starts; the device's keyboard types, the key row's keys
+        # are the keys.
+        emulate(d, 844, 390, 3, True)
+        page.poll('the phone layout', lambda: page.js('BrekoPage.fitted')[:2] == [844, 390])
+        tap_element(page, d, '#screen')
+        page.wait_text('Afslut', 2)
+        tap_element(page, d, '#show-keyboard')
+        page.wait_js("document.activeElement === document.getElementById('typing')")
+        d.execute_cdp_cmd('Input.insertText', {'text': 'e'})
+        page.wait_text('EDIT', 0)
+        d.execute_cdp_cmd('Input.insertText', {'text': 'A'})
+        page.wait_text('A', 5)
+        tap_element(page, d, '#keyrow [data-key=ArrowLeft]')
+        d.execute_cdp_cmd('Input.insertText', {'text': 'B'})
+        page.wait_text('BA', 5)
+        expect(page.js("document.activeElement === document.getElementById('typing')"),
+               'the device keyboard stays after a key of the row')
+        tap_element(page, d, '#keyrow [data-key=Escape]')
+        page.wait_text('HOVEDMENU', 0)
+    finally:
+        d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    # Ctrl+[ is ESC, for keyboards without one.
+    page.canvas().click()
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.chord(Keys.CONTROL, '[')
+    page.wait_text('HOVEDMENU', 0)
+
+
 def native_instructions_per_second(bench):
     """Run on the in-memory console with the full binary display, frames presented: the median
     of three, as the browser's figure is."""
@@ -518,6 +613,7 @@ def main():
                 base = 'http://127.0.0.1:%d/breko' % port
                 session(page, d, base, artefacts, figures, downloads)
                 tabs_and_files(page, d, base, tmp)
+                screens_and_touch(page, d, base, figures)
             # --- the server is gone: the service worker's copy starts the program, files and all
             start(page, d, base + '/')
             expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')

@@ -63,7 +63,10 @@ const BrekoPage = (() => {
       last = y;
     }
     valid = true;
-    if (last >= 0) ctx.putImageData(image, 0, 0, 0, first * H, COLS * W, (last - first + 1) * H);
+    if (last >= 0) {
+      ctx.putImageData(image, 0, 0, 0, first * H, COLS * W, (last - first + 1) * H);
+      tellLater();
+    }
     // Time alone changes the picture only where something blinks: wake for the next change.
     clearTimeout(blinkTimer);
     if (cursorShown || blinking) {
@@ -78,16 +81,36 @@ const BrekoPage = (() => {
     requestAnimationFrame(draw);
   }
 
-  // The largest whole multiple of the picture that fits beside the panel, in device pixels.
+  // The picture's scale in CSS pixels for a space of w x h: as large as fits, a whole number
+  // of device pixels to a VGA pixel where that gives at least 90% of it, else the largest
+  // that fits (drawn nearest-pixel, so the glyphs stay sharp).
+  function scaleFor(w, h, dpr) {
+    const s = Math.max(0.1, Math.min(w / (COLS * W), h / (ROWS * H)));
+    const whole = Math.floor(s * dpr);
+    return whole >= 1 && whole >= 0.9 * s * dpr ? whole / dpr : s;
+  }
+
+  // The screen fills the window: the panel goes beside it where the screen keeps 90% of the
+  // size it has alone and stays whole-numbered if it would be alone, else below it (the page
+  // scrolls to it); in full screen there is no panel.
+  // The panel's width beside the screen and the gap (index.html's #panel and body).
+  const PANEL_BESIDE = 230 + 24;
   function fit() {
     const dpr = window.devicePixelRatio || 1;
     const full = document.fullscreenElement !== null;
-    const panel = full ? 0 : document.getElementById('panel').offsetWidth + 24;
-    const scale = Math.max(1, Math.floor(Math.min((innerWidth - panel) * dpr / (COLS * W),
-                                                  innerHeight * dpr / (ROWS * H))));
-    canvas.style.width = (COLS * W * scale / dpr) + 'px';
-    canvas.style.height = (ROWS * H * scale / dpr) + 'px';
-    api.scale = scale;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const row = document.getElementById('keyrow');
+    const h = vh - (row.hidden ? 0 : row.offsetHeight);
+    const alone = scaleFor(vw, h, dpr);
+    const beside = full ? alone : scaleFor(vw - PANEL_BESIDE, h, dpr);
+    const whole = x => Math.abs(x * dpr - Math.round(x * dpr)) < 1e-6;
+    const below = beside < 0.9 * alone || (whole(alone) && !whole(beside));
+    document.body.classList.toggle('below', below);
+    const scale = below ? alone : beside;
+    canvas.style.width = (COLS * W * scale) + 'px';
+    canvas.style.height = (ROWS * H * scale) + 'px';
+    api.scale = scale * dpr;
+    api.fitted = [vw, vh, dpr];
   }
 
   // --- keys ------------------------------------------------------------------------------------
@@ -97,21 +120,124 @@ const BrekoPage = (() => {
            (state('AltGraph') << 3) | (e.metaKey ? 16 : 0) | (state('NumLock') << 5);
   }
 
-  function onKeyDown(e) {
-    if (!at || e.isComposing) return;
-    const t = e.target;
-    if (t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'BUTTON')) return;
-    Module.stringToUTF8(e.key, keyText, 64);
-    Module.stringToUTF8(e.code, keyCode, 64);
-    const n = Module._breko_web_map_key(keyText, keyCode, modifiers(e), keyOut);
-    if (n === 0) return;
-    e.preventDefault();
+  // Gives the program a key (KeyboardEvent's key and code); false when it has no use for it.
+  function press(key, code, mods) {
+    if (!at) return false;
+    Module.stringToUTF8(key, keyText, 64);
+    Module.stringToUTF8(code, keyCode, 64);
+    const n = Module._breko_web_map_key(keyText, keyCode, mods, keyOut);
+    if (n === 0) return false;
     if (n < 0) {
       keys.push(BREAK);
     } else {
       keys.push(...Module.HEAPU8.subarray(keyOut, keyOut + n));
     }
     if (keyWaiter) { const w = keyWaiter; keyWaiter = null; w(); }
+    return true;
+  }
+
+  // The key that leaves the screen for the buttons beside it (the program takes TAB itself).
+  const isLeaveKey = e => e.key === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
+
+  function onKeyDown(e) {
+    if (!at || e.isComposing) return;
+    const t = e.target;
+    const typing = t && t.id === 'typing';
+    if (!typing && t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'BUTTON' ||
+                         t.tagName === 'DIALOG')) return;
+    if (isLeaveKey(e)) {
+      e.preventDefault();
+      document.getElementById('fullscreen').focus();
+      return;
+    }
+    // A touch keyboard's text comes as input (below).
+    if (e.key === 'Unidentified' || e.key === 'Process') return;
+    if (press(e.key, e.code, modifiers(e))) e.preventDefault();
+  }
+
+  // --- touch: the key row and the device's keyboard ---------------------------------------------
+  // The keys BREKO needs that a touch keyboard lacks, in the order they appear. The stop-mark
+  // and step-back keys join this table when the program has them.
+  const KEY_ROW = [
+    ['ESC', 'Escape', 'Escape'], ['F1', 'F1', 'F1 hjælp'], ['TAB', 'Tab', 'Tabulator'],
+    ['←', 'ArrowLeft', 'Pil venstre'], ['↑', 'ArrowUp', 'Pil op'], ['↓', 'ArrowDown', 'Pil ned'],
+    ['→', 'ArrowRight', 'Pil højre'], ['PgUp', 'PageUp', 'Side op'], ['PgDn', 'PageDown', 'Side ned'],
+    ['Ins', 'Insert', 'Insert'], ['Del', 'Delete', 'Delete'], ['Home', 'Home', 'Home'],
+    ['End', 'End', 'End'], ['Enter', 'Enter', 'Enter'],
+  ];
+
+  function typingInput() { return document.getElementById('typing'); }
+
+  function showKeyboard() { typingInput().focus({ preventScroll: true }); }
+
+  function buildKeyRow() {
+    const row = document.getElementById('keyrow');
+    for (const [label, key, name] of KEY_ROW) {
+      const b = document.createElement('button');
+      b.textContent = label;
+      b.setAttribute('aria-label', name);
+      b.dataset.key = key;
+      // Pressed without taking the focus, so the device's keyboard stays up.
+      b.addEventListener('pointerdown', e => { e.preventDefault(); press(key, key, 0); });
+      b.addEventListener('click', e => { if (e.detail === 0) press(key, key, 0); });
+      row.appendChild(b);
+    }
+    const k = document.createElement('button');
+    k.id = 'show-keyboard';
+    k.textContent = '⌨';
+    k.setAttribute('aria-label', 'Vis tastaturet');
+    k.addEventListener('pointerdown', e => { e.preventDefault(); showKeyboard(); });
+    row.appendChild(k);
+    const input = typingInput();
+    input.addEventListener('beforeinput', e => {
+      const named = { deleteContentBackward: 'Backspace', insertLineBreak: 'Enter', insertParagraph: 'Enter' };
+      if (named[e.inputType]) { e.preventDefault(); press(named[e.inputType], named[e.inputType], 0); }
+    });
+    input.addEventListener('input', () => {
+      for (const c of input.value) press(c, '', 0);
+      input.value = '';
+    });
+  }
+
+  // A touch screen without a mouse: the key row is shown. With a keyboard as well, the key row
+  // costs a little room and nothing else.
+  const touchQuery = matchMedia('(pointer: coarse)');
+  function showKeyRow() {
+    document.getElementById('keyrow').hidden = !(touchQuery.matches || navigator.maxTouchPoints > 0);
+    fit();
+  }
+
+  // A tap on the screen brings up the device's keyboard, and on the title starts.
+  function onScreenTap(e) {
+    if (e.pointerType !== 'touch' && e.pointerType !== 'pen') return;
+    showKeyboard();
+    if (api.row(23).length && text(23).includes('TRYK PÅ EN TAST')) press(' ', 'Space', 0);
+  }
+
+  // --- what assistive technology is told: the title, the boxes' messages, the bottom lines ----
+  const CP865 = '\0☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' +
+    Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i)).join('') + '⌂' +
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø₧ƒáíóúñÑªº¿⌐¬½¼¡«¤░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
+    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ ';
+  const text = y => api.row(y).map(c => CP865[c]).join('');
+  let spokenTimer = 0;
+  function spoken() {
+    const lines = [text(0)];
+    // A box's message: the text between its double side lines.
+    for (let y = 1; y < ROWS - 2; y++) {
+      const r = text(y), a = r.indexOf('║'), b = r.lastIndexOf('║');
+      if (a >= 0 && b > a) lines.push(r.slice(a + 1, b));
+    }
+    lines.push(text(ROWS - 2), text(ROWS - 1));
+    return lines.map(l => l.replace(/[─═│║╔╗╚╝┌┐└┘├┤┬┴┼▲▼►◄\0]/g, ' ').replace(/\s+/g, ' ').trim())
+      .filter(l => l).join('. ');
+  }
+  function tellLater() {
+    clearTimeout(spokenTimer);
+    spokenTimer = setTimeout(() => {
+      const said = document.getElementById('said'), now = spoken();
+      if (said.textContent !== now) said.textContent = now;
+    }, 400);
   }
 
   // A turn for the browser that is not held back like a nested setTimeout(0).
@@ -240,7 +366,31 @@ const BrekoPage = (() => {
     }
   }
 
-  function focusScreen() { canvas.focus({ preventScroll: true }); }
+  // The keys go to the screen again; on a touch device to the device's keyboard's input.
+  function focusScreen() {
+    if (!document.getElementById('keyrow').hidden && document.activeElement === typingInput()) return;
+    canvas.focus({ preventScroll: true });
+  }
+
+  // Asks the browser to keep the files however short of room it is, and says so on the page
+  // where they may be lost: a private window (a small quota, gone when it closes) or storage
+  // refused.
+  async function keepStorage() {
+    const note = document.getElementById('storage-note');
+    let kept = false, quota = Infinity;
+    try {
+      if (navigator.storage && navigator.storage.persist) kept = await navigator.storage.persist();
+      if (navigator.storage && navigator.storage.estimate) quota = (await navigator.storage.estimate()).quota;
+    } catch (e) { /* none of it here */ }
+    api.storageKept = kept;
+    if (!window.indexedDB) {
+      note.textContent = 'Browseren gemmer ingen filer her: hent dine filer ned på computeren.';
+    } else if (quota < 200e6) {
+      note.textContent = 'Et privat vindue? Filerne forsvinder, når vinduet lukkes: hent dem ned på computeren.';
+    } else if (!kept) {
+      note.textContent = 'Browseren kan slette filerne, hvis den mangler plads: hent vigtige filer ned på computeren.';
+    }
+  }
 
   let audio = null;
   api.bell = () => {
@@ -337,6 +487,11 @@ const BrekoPage = (() => {
     pixels = new Uint32Array(image.data.buffer);
     addEventListener('keydown', onKeyDown);
     addEventListener('resize', fit);
+    if (window.visualViewport) visualViewport.addEventListener('resize', fit);
+    buildKeyRow();
+    touchQuery.addEventListener('change', showKeyRow);
+    canvas.addEventListener('pointerup', onScreenTap);
+    keepStorage();
     document.addEventListener('fullscreenchange', () => { fit(); focusScreen(); });
     // After any button or list the keys go to the screen again, whatever the button did.
     const then = action => async () => { try { await action(); } finally { focusScreen(); } };
@@ -356,7 +511,7 @@ const BrekoPage = (() => {
       e.returnValue = '';
     });
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-    fit();
+    showKeyRow();
     focusScreen();
   };
   return api;

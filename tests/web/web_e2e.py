@@ -11,7 +11,7 @@ the main screen go to ARTEFACT_DIR, with figures.txt: page load to the title, Ru
 a second beside the native benchmark's (NATIVE_BENCH, the breko_bench binary), the size of
 the files compressed, and the CPU the page takes while the program waits.
 """
-import contextlib, functools, gzip, http.server, json, os, shutil, subprocess, sys, tempfile, threading, time
+import contextlib, functools, gzip, http.server, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -129,10 +129,15 @@ def stored_names(d):
     return [k.split('/')[-1] for k in d.execute_async_script(STORED_NAMES) if k.count('/') == 2]
 
 
-def start(page, d, url):
+def start(page, d, url, offered=None):
+    """Loads the page and starts the program; `offered`: the answer (j/n) to the question about
+    a text left unsaved, which must then come."""
     d.get(url)
     page.wait_text('TRYK PÅ EN TAST', 23)
     page.keys(' ')
+    if offered:
+        page.wait_text('blev gemt. Hent den? (j/n)')
+        page.keys(offered)
     page.wait_text('Afslut', 2)
 
 
@@ -348,6 +353,54 @@ def screens_and_touch(page, d, base, figures):
     page.wait_text('EDIT', 0)
     page.chord(Keys.CONTROL, '[')
     page.wait_text('HOVEDMENU', 0)
+
+
+def kill_browser(d, profile):
+    """Ends the browser this test started as a crash would: its processes (found by the profile
+    given them) killed at once."""
+    out = subprocess.run(['pgrep', '-f', '--', '--user-data-dir=' + profile], capture_output=True, text=True).stdout
+    for pid in (int(p) for p in out.split()):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGKILL)
+    with contextlib.suppress(Exception):
+        d.quit()
+
+
+def recovery_after_a_crash(base, tmp, downloads):
+    """The text not yet saved survives the browser process killed, and the next visit offers
+    it with the desktop's question."""
+    profile = os.path.join(tmp, 'crash-profile')
+    d = chromium(profile, downloads)
+    page = Page(d)
+    try:
+        start(page, d, base + '/')
+        page.keys('e')
+        page.wait_text('EDIT', 0)
+        page.type_lines(['; IKKE GEMT', 'X: STOP'])
+        page.wait_text('X: STOP', 6)
+        page.wait_js('BrekoPage.recoveryWrites > 0 && BrekoPage.recoverySettled')
+    finally:
+        kill_browser(d, profile)
+    d = chromium(profile, downloads)
+    page = Page(d)
+    try:
+        d.get(base + '/')
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        page.keys(' ')
+        page.wait_text('Der er en tekst, som ikke')
+        page.wait_text('blev gemt. Hent den? (j/n)')
+        page.keys('j')
+        page.wait_text('; IKKE GEMT', 5)
+        page.wait_text('X: STOP', 6)
+        expect(page.js('BrekoPage.unsaved()'), 'the recovered text is unsaved', page)
+        # Taken: a reload of a tab that kept it offers it again, as it is still unsaved; a second
+        # tab meanwhile does not take it from the live one.
+        page.wait_js('BrekoPage.recoverySettled')
+        d.switch_to.new_window('tab')
+        start(page, d, base + '/')
+        expect('Hent den?' not in page.screen(), 'a live tab keeps its text', page)
+    finally:
+        d.quit()
 
 
 def native_instructions_per_second(bench):
@@ -614,8 +667,10 @@ def main():
                 session(page, d, base, artefacts, figures, downloads)
                 tabs_and_files(page, d, base, tmp)
                 screens_and_touch(page, d, base, figures)
-            # --- the server is gone: the service worker's copy starts the program, files and all
-            start(page, d, base + '/')
+                recovery_after_a_crash(base, tmp, downloads)
+            # --- the server is gone: the service worker's copy starts the program, files and all,
+            # and offers the text the touch test left unsaved when it was left
+            start(page, d, base + '/', offered='n')
             expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')
             update_and_offline(d, page, site, tmp)
         except Failure as e:

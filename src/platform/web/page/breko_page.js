@@ -354,6 +354,126 @@ const BrekoPage = (() => {
     say('Gemt på computeren: ' + name);
   }
 
+  // --- the text not yet saved (web_recovery.h) ---------------------------------------------------
+  // This tab's id, and its lock: held while the tab lives, so others can tell it is gone.
+  const tabId = (crypto.randomUUID ? crypto.randomUUID() : String(Math.random()).slice(2)) ;
+  const hasLocks = !!(navigator.locks && navigator.locks.request);
+  if (hasLocks) navigator.locks.request('breko-tab-' + tabId, () => new Promise(() => {}));
+  let recoveryDb = null;
+  function recoveryStore() {
+    if (!recoveryDb) recoveryDb = new Promise((resolve, reject) => {
+      const open = indexedDB.open('breko-recovery', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('texts');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    return recoveryDb;
+  }
+  // One transaction, committed to disk before it counts (a crash right after loses nothing).
+  async function inRecovery(mode, work) {
+    const db = await recoveryStore();
+    return new Promise((resolve, reject) => {
+      const t = db.transaction('texts', mode, { durability: 'strict' });
+      let result;
+      work(t.objectStore('texts'), r => { result = r; });
+      t.oncomplete = () => resolve(result);
+      t.onerror = t.onabort = () => reject(t.error);
+    });
+  }
+  // Writes in the order asked, one at a time; a failed write leaves the next to try again.
+  let recoveryQueue = Promise.resolve();
+  function recoveryWrite(work) {
+    const next = recoveryQueue.then(work);
+    recoveryQueue = next.catch(() => {});
+    return next;
+  }
+  async function tabsAlive() {
+    return new Set((await navigator.locks.query()).held.map(l => l.name));
+  }
+  const gone = (alive, record) => !alive.has('breko-tab-' + record.owner);
+
+  // keep() comes at every key: the latest bytes wait for the write before them.
+  let keepWanted = null, keepQueued = false, keptEmpty = true, takes = 0;
+  let taken = null, takenBytes = null, listed = [];
+  api.recoveryWrites = 0;
+  api.recoverySettled = true;
+  api.recoveryKeep = (ptr, size) => {
+    const bytes = Module.HEAPU8.slice(ptr, ptr + size);
+    if (!bytes.length && keptEmpty && !keepQueued) return;
+    keepWanted = bytes;
+    api.recoverySettled = false;
+    if (keepQueued) return;
+    keepQueued = true;
+    recoveryWrite(async () => {
+      keepQueued = false;
+      const b = keepWanted;
+      await inRecovery('readwrite', s => b.length
+        ? s.put({ owner: tabId, bytes: b, time: Date.now() }, tabId) : s.delete(tabId));
+      keptEmpty = !b.length;
+      api.recoveryWrites++;
+    }).catch(() => {}).finally(() => { if (!keepQueued) api.recoverySettled = true; });
+  };
+  // The texts of tabs that are gone, newest first; none where the browser cannot tell (no
+  // Web Locks), as a live tab's text must never be taken from it.
+  api.recoveryList = async () => {
+    listed = [];
+    if (!hasLocks) return 0;
+    try {
+      const alive = await tabsAlive();
+      const found = [];
+      await inRecovery('readonly', (s, done) => {
+        const c = s.openCursor();
+        c.onsuccess = () => {
+          const at = c.result;
+          if (!at) return done();
+          if (!at.value.aside && at.value.owner !== tabId && gone(alive, at.value))
+            found.push([at.value.time, String(at.key)]);
+          at.continue();
+        };
+      });
+      listed = found.sort((a, b) => b[0] - a[0]).map(f => f[1]);
+    } catch (e) { /* no storage: nothing to offer */ }
+    return listed.length;
+  };
+  api.recoveryId = i => listed[i];
+  // Moves the text to this tab in one transaction: another tab taking it at the same time finds
+  // it gone.
+  api.recoveryTake = async id => {
+    try {
+      const alive = await tabsAlive();
+      const key = tabId + '-' + (++takes);
+      const record = await recoveryWrite(() => inRecovery('readwrite', (s, done) => {
+        const get = s.get(id);
+        get.onsuccess = () => {
+          const r = get.result;
+          if (!r || r.aside || !gone(alive, r)) return done(null);
+          s.put({ ...r, owner: tabId }, key);
+          s.delete(id);
+          done(r);
+        };
+      }));
+      if (!record) return -1;
+      taken = key;
+      takenBytes = record.bytes;
+      return takenBytes.length;
+    } catch (e) {
+      return -1;
+    }
+  };
+  api.recoveryTaken = ptr => Module.HEAPU8.set(takenBytes, ptr);
+  api.recoveryDropTaken = () => {
+    const key = taken;
+    recoveryWrite(() => inRecovery('readwrite', s => s.delete(key))).catch(() => {});
+  };
+  // Kept, and not offered again.
+  api.recoverySetAside = () => {
+    const key = taken;
+    recoveryWrite(() => inRecovery('readwrite', s => {
+      const get = s.get(key);
+      get.onsuccess = () => { if (get.result) s.put({ ...get.result, aside: true, time: Date.now() }, key); };
+    })).catch(() => {});
+  };
+
   // --- the page around the screen ----------------------------------------------------------------
   async function fullScreen() {
     try {

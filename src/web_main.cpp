@@ -2,6 +2,7 @@
 // in the browser with the examples beside them, the text not yet saved kept there too, and the
 // printer that opens the print dialog.
 #include "app/start.h"
+#include "core/recovery_format.h"
 #include "platform/web/web_file_system.h"
 #include "platform/web/web_frontend.h"
 #include "platform/web/web_printer.h"
@@ -18,6 +19,11 @@ int main() {
   // The page asks before it is left while the text holds what no file holds.
   const breko::Program* program = nullptr;
   frontend.unsaved = [&program] { return program != nullptr && breko::text_unsaved(*program); };
+  recovery.current_text = [&program] {
+    if (program == nullptr) return std::string();
+    return breko::recovery_file_bytes(program->text, program->CurrentFileName,
+                                      program->CurrentDirectory);
+  };
   breko::run_breko_on(frontend, files, printer, recovery,
                       [&program](const breko::Program& p) { program = &p; });
 }

@@ -130,14 +130,15 @@ def stored_names(d):
 
 
 def start(page, d, url, offered=None):
-    """Loads the page and starts the program; `offered`: the answer (j/n) to the question about
-    a text left unsaved, which must then come."""
+    """Loads the page and starts the program; `offered`: the answers (j/n) to the questions about
+    texts left unsaved, which must then come, one for each."""
     d.get(url)
     page.wait_text('TRYK PÅ EN TAST', 23)
     page.keys(' ')
-    if offered:
+    for i, answer in enumerate(offered or ''):
+        page.wait_js('BrekoPage.recoveryTakes === %d' % (i + 1))
         page.wait_text('blev gemt. Hent den? (j/n)')
-        page.keys(offered)
+        page.keys(answer)
     page.wait_text('Afslut', 2)
 
 
@@ -401,6 +402,51 @@ def recovery_after_a_crash(base, tmp, downloads):
         expect('Hent den?' not in page.screen(), 'a live tab keeps its text', page)
     finally:
         d.quit()
+
+
+def examples_and_links(page, d, base, offered=None):
+    """An example opens with a click; a link made of the text opens it in another tab as an
+    unsaved text under the file's name, and no server sees it. `offered`: as for start()."""
+    start(page, d, base + '/', offered)
+    page.js("document.getElementById('examples').focus(), 1")
+    page.poll('the examples listed', lambda: 'GANGE.BRK' in page.js(
+        "Array.from(document.getElementById('examples').options, o => o.value)"))
+    page.js("document.getElementById('examples').value = 'GANGE.BRK', 1")
+    d.find_element(By.ID, 'open-example').click()
+    page.wait_text('; X gange Y: læg X til', 5)
+    page.poll('a menu after Load', lambda: any(m in page.rows()[0] for m in ('FILE', 'HOVEDMENU')))
+    page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    if 'FILE' in page.rows()[0]:
+        page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    # A line of the pupil's own, unsaved, goes with the link.
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.keys(Keys.RETURN, Keys.UP, '; DELT')
+    page.wait_text('; DELT', 5)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    d.find_element(By.ID, 'share').click()
+    link = page.wait_js('BrekoPage.shared')
+    expect('#tekst=' in link and link.startswith(base + '/'), 'a link with the text in its fragment: %r' % link[:80])
+    first = d.current_window_handle
+    d.switch_to.new_window('tab')
+    d.get(link)
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    expect(page.js('location.hash') == '', 'the fragment taken off the address')
+    page.keys(' ')
+    page.wait_text('blev gemt. Hent den? (j/n)')
+    page.keys('j')
+    page.wait_text('; DELT', 5)
+    page.wait_text('; X gange Y: læg X til', 6)
+    expect(page.js('BrekoPage.unsaved()'), 'a text from a link is unsaved', page)
+    # Under its file's name, as the file menu shows it.
+    page.keys('f')
+    page.wait_text('GANGE.BRK', 3)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    d.close()
+    d.switch_to.window(first)
 
 
 def native_instructions_per_second(bench):
@@ -667,10 +713,12 @@ def main():
                 session(page, d, base, artefacts, figures, downloads)
                 tabs_and_files(page, d, base, tmp)
                 screens_and_touch(page, d, base, figures)
+                # The touch test left its text unsaved when the page was left.
+                examples_and_links(page, d, base, offered='n')
                 recovery_after_a_crash(base, tmp, downloads)
             # --- the server is gone: the service worker's copy starts the program, files and all,
-            # and offers the text the touch test left unsaved when it was left
-            start(page, d, base + '/', offered='n')
+            # and offers the texts the link test left unsaved in its two tabs
+            start(page, d, base + '/', offered='nn')
             expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')
             update_and_offline(d, page, site, tmp)
         except Failure as e:

@@ -15,6 +15,7 @@ EM_ASYNC_JS(int, breko_page_recovery_take, (const char* id),
 EM_JS(void, breko_page_recovery_taken, (char* out), { BrekoPage.recoveryTaken(out); });
 EM_JS(void, breko_page_recovery_drop_taken, (), { BrekoPage.recoveryDropTaken(); });
 EM_JS(void, breko_page_recovery_set_aside, (), { BrekoPage.recoverySetAside(); });
+EM_JS(void, breko_page_recovery_attach, (const void* store), { BrekoPage.recoveryAttach(store); });
 
 namespace breko::web {
 
@@ -22,6 +23,8 @@ namespace {
 // The page's ids are short: a tab's id and a number.
 constexpr int kIdRoom = 128;
 }  // namespace
+
+WebRecoveryStore::WebRecoveryStore() { breko_page_recovery_attach(this); }
 
 void WebRecoveryStore::keep(std::string_view bytes) {
   breko_page_recovery_keep(bytes.data(), static_cast<int>(bytes.size()));
@@ -51,3 +54,17 @@ void WebRecoveryStore::drop_taken() { breko_page_recovery_drop_taken(); }
 void WebRecoveryStore::set_taken_aside() { breko_page_recovery_set_aside(); }
 
 }  // namespace breko::web
+
+// Called by the page, synchronously, while the program waits: the current text for a share
+// link, and its size.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* breko_web_share_text(breko::web::WebRecoveryStore* s) {
+  return s->share().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int breko_web_share_size(breko::web::WebRecoveryStore* s) {
+  return static_cast<int>(s->shared().size());
+}
+
+}  // extern "C"

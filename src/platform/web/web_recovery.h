@@ -10,17 +10,34 @@
 // offer it, and should the taker die while offering it, the next visit finds it again.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/recovery_file.h"
 
 namespace breko::web {
 
 class WebRecoveryStore final : public RecoveryStore {
  public:
+  // Tells the page of this store (for its share link).
+  WebRecoveryStore();
+
+  // The text in the editor in the recovery format, whether saved or not: what a share link
+  // carries, and what the page that opens the link offers as this store offers a text left
+  // behind.
+  std::function<std::string()> current_text;
+  // Takes the current text; `shared` gives it until the next call.
+  const std::string& share() { return shared_ = current_text ? current_text() : std::string(); }
+  const std::string& shared() const { return shared_; }
+
   void keep(std::string_view bytes) override;
   std::vector<std::string> left_behind() override;
   std::optional<std::string> take(const std::string& id) override;
   void drop_taken() override;
   void set_taken_aside() override;
+
+ private:
+  std::string shared_;
 };
 
 }  // namespace breko::web

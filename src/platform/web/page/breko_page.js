@@ -419,6 +419,7 @@ const BrekoPage = (() => {
     listed = [];
     if (!hasLocks) return 0;
     try {
+      await recoveryQueue;  // a link's text first written
       const alive = await tabsAlive();
       const found = [];
       await inRecovery('readonly', (s, done) => {
@@ -453,6 +454,7 @@ const BrekoPage = (() => {
         };
       }));
       if (!record) return -1;
+      api.recoveryTakes = (api.recoveryTakes || 0) + 1;
       taken = key;
       takenBytes = record.bytes;
       return takenBytes.length;
@@ -473,6 +475,73 @@ const BrekoPage = (() => {
       get.onsuccess = () => { if (get.result) s.put({ ...get.result, aside: true, time: Date.now() }, key); };
     })).catch(() => {});
   };
+
+  // --- examples and share links -------------------------------------------------------------------
+  // A link's fragment (never sent to a server) may carry a program: "#tekst=" and the text in
+  // the recovery format, base64url. It is offered as a text left unsaved is, under its own
+  // name; the fragment goes, so a reload does not offer it again.
+  const LINK = 'tekst=';
+  const toBase64Url = bytes => btoa(Array.from(bytes, b => String.fromCharCode(b)).join(''))
+    .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  const fromBase64Url = text => Uint8Array.from(atob(text.replace(/-/g, '+').replace(/_/g, '/')), c => c.charCodeAt(0));
+  function takeLink() {
+    const h = location.hash.slice(1);
+    if (!h.startsWith(LINK)) return;
+    let bytes;
+    try { bytes = fromBase64Url(decodeURIComponent(h.slice(LINK.length))); } catch (e) {
+      say('Linket indeholder ikke et program');
+      return;
+    }
+    history.replaceState(null, '', location.pathname + location.search);
+    // Owned by no tab: the next start-up offers it, before older texts.
+    recoveryWrite(() => inRecovery('readwrite', s =>
+      s.put({ owner: 'link', bytes, time: Date.now() + 1 }, 'link-' + tabId))).catch(() => {});
+  }
+  let recoveryAt = 0;
+  api.recoveryAttach = store => { recoveryAt = store; };
+
+  async function shareLink() {
+    if (!recoveryAt) return;
+    const ptr = Module._breko_web_share_text(recoveryAt), size = Module._breko_web_share_size(recoveryAt);
+    const link = location.href.replace(/#.*$/, '') + '#' + LINK + toBase64Url(Module.HEAPU8.slice(ptr, ptr + size));
+    const shown = document.getElementById('share-link');
+    shown.value = link;
+    shown.hidden = false;
+    api.shared = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      say('Linket til teksten er kopieret');
+    } catch (e) {
+      say('Kopiér linket herunder');
+    }
+  }
+
+  // An example opens through the program's own Load, from the main menu, so the program asks
+  // about a text not yet saved as it always does.
+  function listExamples() {
+    const select = document.getElementById('examples');
+    let names = [];
+    try { names = FS().readdir('/BREKO/EKSEMPLER').filter(n => /\.BRK$/i.test(n)).sort(); } catch (e) { return; }
+    const kept = select.value;
+    select.textContent = '';
+    for (const name of names) {
+      const o = document.createElement('option');
+      o.value = name; o.textContent = name; o.selected = name === kept;
+      select.appendChild(o);
+    }
+  }
+  function openExample() {
+    const name = document.getElementById('examples').value;
+    if (!name) return;
+    if (!at || !text(0).includes('HOVEDMENU')) {
+      say('Tryk ESC til hovedmenuen, og vælg så eksemplet igen');
+      return;
+    }
+    press('f', 'KeyF', 0);
+    press('l', 'KeyL', 0);
+    for (const c of 'EKSEMPLER\\' + name.replace(/\.BRK$/i, '')) press(c, '', 0);
+    press('Enter', 'Enter', 0);
+  }
 
   // --- the page around the screen ----------------------------------------------------------------
   async function fullScreen() {
@@ -552,6 +621,7 @@ const BrekoPage = (() => {
   api.refresh = refresh;
   api.setFiles = (f, current) => {
     folder = f;
+    listExamples();
     if (current) file = current;
     listFiles();
   };
@@ -622,6 +692,10 @@ const BrekoPage = (() => {
     // A file chooser closed without a choice gives the page its focus back, and no change.
     input.addEventListener('cancel', focusScreen);
     document.getElementById('download').onclick = then(download);
+    document.getElementById('share').onclick = then(shareLink);
+    document.getElementById('open-example').onclick = then(openExample);
+    document.getElementById('examples').onfocus = listExamples;
+    takeLink();
     const files = document.getElementById('files');
     files.onfocus = () => { listChosen = false; listFiles(true); };
     files.onchange = () => { listChosen = true; focusScreen(); };

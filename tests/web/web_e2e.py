@@ -488,6 +488,8 @@ def session(page, d, base, artefacts, figures, downloads):
     figures['page load to the title screen (ms)'] = round(page.js('BrekoPage.firstWait'))
     page.poll('the title drawn', lambda: page.js('BrekoPage.differingPixels()') == 0)
     page.canvas().screenshot(os.path.join(artefacts, 'title.png'))
+    page.poll('the title in the live region',
+              lambda: 'TRYK PÅ EN TAST' in page.js("document.getElementById('said').textContent"))
 
     # --- the main screen in binary mode, pixel for pixel as the desktop draws it
     page.keys(' ')
@@ -496,6 +498,18 @@ def session(page, d, base, artefacts, figures, downloads):
     page.poll('the canvas to equal the desktop renderer',
               lambda: page.js('BrekoPage.differingPixels()') == 0)
     page.canvas().screenshot(os.path.join(artefacts, 'main_binary.png'))
+
+    # --- the keyboard alone reaches the buttons: Shift+TAB leaves the screen (TAB is the
+    # program's), TAB goes on through the buttons, and a click on the screen comes back
+    page.chord(Keys.SHIFT, Keys.TAB)
+    page.wait_js("document.activeElement === document.getElementById('fullscreen')")
+    page.keys(Keys.TAB)
+    page.wait_js("document.activeElement === document.getElementById('upload')")
+    page.keys('e')  # a key on a button is the button's, not the program's
+    expect('HOVEDMENU' in page.rows()[0], 'keys on the buttons stay there', page)
+    page.canvas().click()
+    page.wait_js("document.activeElement === document.getElementById('screen')")
+    expect('HOVEDMENU' in page.js("document.getElementById('said').textContent"), 'the title in the live region')
 
     # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
     figures['idle CPU at the main menu (% of one core, 3 s)'] = idle_cpu(d)
@@ -520,6 +534,9 @@ def session(page, d, base, artefacts, figures, downloads):
     page.wait_text('LØKKE: IND TAL', 6)
     page.keys(Keys.ESCAPE, 'b', 'h')
     page.wait_text('Forkert linieafslutning')
+    # A box's message is given to assistive technology as text.
+    page.poll('the message in the live region',
+              lambda: 'Forkert linieafslutning' in page.js("document.getElementById('said').textContent"))
     # The triangle (code 11h) marks the faulty line.
     page.poll('the error marker', lambda: page.js('BrekoPage.row(7)[22]') == 0x11)
     page.keys(Keys.ESCAPE)

@@ -214,7 +214,8 @@ const BrekoPage = (() => {
     if (api.row(23).length && text(23).includes('TRYK PÅ EN TAST')) press(' ', 'Space', 0);
   }
 
-  // --- what assistive technology is told: the title, the boxes' messages, the bottom lines ----
+  // --- what assistive technology is told: the title, the menu and message lines, the boxes'
+  // messages and the status lines at the bottom.
   const CP865 = '\0☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' +
     Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i)).join('') + '⌂' +
     'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø₧ƒáíóúñÑªº¿⌐¬½¼¡«¤░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
@@ -222,9 +223,10 @@ const BrekoPage = (() => {
   const text = y => api.row(y).map(c => CP865[c]).join('');
   let spokenTimer = 0;
   function spoken() {
-    const lines = [text(0)];
+    // The title, the menu and the message line above the panels.
+    const lines = [text(0), text(1), text(2), text(3)];
     // A box's message: the text between its double side lines.
-    for (let y = 1; y < ROWS - 2; y++) {
+    for (let y = 5; y < ROWS - 3; y++) {
       const r = text(y), a = r.indexOf('║'), b = r.lastIndexOf('║');
       if (a >= 0 && b > a) lines.push(r.slice(a + 1, b));
     }
@@ -232,9 +234,11 @@ const BrekoPage = (() => {
     return lines.map(l => l.replace(/[─═│║╔╗╚╝┌┐└┘├┤┬┴┼▲▼►◄\0]/g, ' ').replace(/\s+/g, ' ').trim())
       .filter(l => l).join('. ');
   }
+  // At most every 400 ms (a blinking cursor redraws more often), and only when the words change.
   function tellLater() {
-    clearTimeout(spokenTimer);
+    if (spokenTimer) return;
     spokenTimer = setTimeout(() => {
+      spokenTimer = 0;
       const said = document.getElementById('said'), now = spoken();
       if (said.textContent !== now) said.textContent = now;
     }, 400);

@@ -6,7 +6,11 @@ Serves SITE_DIR on 127.0.0.1 and walks a pupil's session: the title and the main
 canvas compared pixel for pixel with the desktop's renderer), a program with Danish letters in
 the editor, fast assembly, an assembly error landing in the editor, Run with IND and UD,
 Steprun, TAB through the display modes, Save, a reload, Load, upload and download, Print, the
-"leave page?" guard, and the page again without the network. Screenshots of the title and of
+"leave page?" guard, and the page again without the network. Then two tabs saving side by side,
+the keypad's digits, an upload over a file, the screen in a table of viewports (CSS px) and on a
+touch screen with the key row, the examples and a share link, the text not yet saved recovered
+after the browser is killed, and an update of the site taken at the next reload, with the
+offline start from the address without its final slash. Screenshots of the title and of
 the main screen go to ARTEFACT_DIR, with figures.txt: page load to the title, Run's instructions
 a second beside the native benchmark's (NATIVE_BENCH, the breko_bench binary), the size of
 the files compressed, and the CPU the page takes while the program waits.
@@ -18,6 +22,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import WebDriverException
 
 TIMEOUT = 30.0  # generous: the machine may be busy
 
@@ -132,7 +137,10 @@ def stored_names(d):
 def start(page, d, url, offered=None):
     """Loads the page and starts the program; `offered`: the answers (j/n) to the questions about
     texts left unsaved, which must then come, one for each."""
-    d.get(url)
+    try:
+        d.get(url)
+    except WebDriverException as e:
+        raise Failure('the page %s did not load: %s' % (url, e.msg))
     page.wait_text('TRYK PÅ EN TAST', 23)
     page.keys(' ')
     for i, answer in enumerate(offered or ''):
@@ -231,7 +239,8 @@ def update_and_offline(d, page, site, tmp):
     with_dates(folder, 978307200)  # 2001
     with serve(www, 0) as port:
         base = 'http://127.0.0.1:%d/breko' % port
-        start(page, d, base)  # redirected to the folder
+        # Opened with the final slash: the browser has never seen the server's redirect.
+        start(page, d, base + '/')
         page.wait_js('navigator.serviceWorker.controller !== null')
         old = page.js('BrekoPage.version')
         d.refresh()

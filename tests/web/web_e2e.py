@@ -365,6 +365,16 @@ def screens_and_touch(page, d, base, figures):
     page.wait_text('HOVEDMENU', 0)
 
 
+def take_offered(page, *lines):
+    """Answers j to the question about a text not saved: the editor then holds `lines` from its
+    first row, and the text is still unsaved."""
+    page.wait_text('blev gemt. Hent den? (j/n)')
+    page.keys('j')
+    for row, line in enumerate(lines, 5):
+        page.wait_text(line, row)
+    expect(page.js('BrekoPage.unsaved()'), 'the text taken is unsaved', page)
+
+
 def kill_browser(d, profile):
     """Ends the browser this test started as a crash would: its processes (found by the profile
     given them) killed at once."""
@@ -398,13 +408,8 @@ def recovery_after_a_crash(base, tmp, downloads):
         page.wait_text('TRYK PÅ EN TAST', 23)
         page.keys(' ')
         page.wait_text('Der er en tekst, som ikke')
-        page.wait_text('blev gemt. Hent den? (j/n)')
-        page.keys('j')
-        page.wait_text('; IKKE GEMT', 5)
-        page.wait_text('X: STOP', 6)
-        expect(page.js('BrekoPage.unsaved()'), 'the recovered text is unsaved', page)
-        # Taken: a reload of a tab that kept it offers it again, as it is still unsaved; a second
-        # tab meanwhile does not take it from the live one.
+        take_offered(page, '; IKKE GEMT', 'X: STOP')
+        # A second tab does not take the text from the live tab that holds it.
         page.wait_js('BrekoPage.recoverySettled')
         d.switch_to.new_window('tab')
         start(page, d, base + '/')
@@ -444,11 +449,7 @@ def examples_and_links(page, d, base, offered=None):
     page.wait_text('TRYK PÅ EN TAST', 23)
     expect(page.js('location.hash') == '', 'the fragment taken off the address')
     page.keys(' ')
-    page.wait_text('blev gemt. Hent den? (j/n)')
-    page.keys('j')
-    page.wait_text('; DELT', 5)
-    page.wait_text('; X gange Y: læg X til', 6)
-    expect(page.js('BrekoPage.unsaved()'), 'a text from a link is unsaved', page)
+    take_offered(page, '; DELT', '; X gange Y: læg X til')
     # Under its file's name, as the file menu shows it.
     page.keys('f')
     page.wait_text('GANGE.BRK', 3)

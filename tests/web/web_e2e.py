@@ -6,18 +6,23 @@ Serves SITE_DIR on 127.0.0.1 and walks a pupil's session: the title and the main
 canvas compared pixel for pixel with the desktop's renderer), a program with Danish letters in
 the editor, fast assembly, an assembly error landing in the editor, Run with IND and UD,
 Steprun, TAB through the display modes, Save, a reload, Load, upload and download, Print, the
-"leave page?" guard, and the page again without the network. Screenshots of the title and of
+"leave page?" guard, and the page again without the network. Then two tabs saving side by side,
+the keypad's digits, an upload over a file, the screen in a table of viewports (CSS px) and on a
+touch screen with the key row, the examples and a share link, the text not yet saved recovered
+after the browser is killed, and an update of the site taken at the next reload, with the
+offline start from the address without its final slash. Screenshots of the title and of
 the main screen go to ARTEFACT_DIR, with figures.txt: page load to the title, Run's instructions
 a second beside the native benchmark's (NATIVE_BENCH, the breko_bench binary), the size of
 the files compressed, and the CPU the page takes while the program waits.
 """
-import contextlib, functools, gzip, http.server, json, os, subprocess, sys, tempfile, threading, time
+import contextlib, functools, gzip, http.server, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import WebDriverException
 
 TIMEOUT = 30.0  # generous: the machine may be busy
 
@@ -115,6 +120,345 @@ def expect(condition, what, page=None):
         raise Failure(what + ('' if page is None else '; the screen:\n' + page.screen()))
 
 
+STORED_NAMES = """
+    const done = arguments[arguments.length - 1];
+    const open = indexedDB.open('/BREKO');
+    open.onsuccess = () => {
+      const q = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      q.onsuccess = () => { open.result.close(); done(q.result); };
+    };"""
+
+
+def stored_names(d):
+    """The names of the files in the browser's store (IndexedDB) of the page's folder."""
+    return [k.split('/')[-1] for k in d.execute_async_script(STORED_NAMES) if k.count('/') == 2]
+
+
+def start(page, d, url, offered=None):
+    """Loads the page and starts the program; `offered`: the answers (j/n) to the questions about
+    texts left unsaved, which must then come, one for each."""
+    try:
+        d.get(url)
+    except WebDriverException as e:
+        raise Failure('the page %s did not load: %s' % (url, e.msg))
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    page.keys(' ')
+    for i, answer in enumerate(offered or ''):
+        page.wait_js('BrekoPage.recoveryTakes === %d' % (i + 1))
+        page.wait_text('blev gemt. Hent den? (j/n)')
+        page.keys(answer)
+    page.wait_text('Afslut', 2)
+
+
+def save_new(page, lines, name):
+    """Types `lines` into the editor of a fresh start and saves them as `name`, a new file."""
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.type_lines(lines)
+    page.keys(Keys.ESCAPE, 'f', 's')
+    page.wait_text('Save filnavn:')
+    page.keys(name, Keys.RETURN)
+    page.wait_text('C:%s.BRK' % name, 3)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+
+
+def load(page, name):
+    page.keys('f', 'l')
+    page.wait_text('Load filnavn:')
+    page.keys(name, Keys.RETURN)
+    page.poll('a menu after Load', lambda: any(m in page.rows()[0] for m in ('FILE', 'HOVEDMENU')))
+    if 'FILE' in page.rows()[0]:
+        page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+
+
+def focus_on_screen(page):
+    return page.js("document.activeElement === document.getElementById('screen')")
+
+
+def tabs_and_files(page, d, base, tmp):
+    """Two tabs keep each other's files; the keypad types digits; an upload over a file asks."""
+    first = d.current_window_handle
+    start(page, d, base + '/')
+    d.switch_to.new_window('tab')
+    second = d.current_window_handle
+    start(page, d, base + '/')
+    d.switch_to.window(first)
+    # The browser reports Num Lock off: the keypad's digits still type digits.
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.keys('; ', Keys.NUMPAD1, Keys.NUMPAD2, Keys.NUMPAD3, Keys.NUMPAD4)
+    page.wait_text('; 1234', 5)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    save_new(page, ['', 'A: STOP'], 'AAA')
+    d.switch_to.window(second)
+    save_new(page, ['B: STOP'], 'BBB')
+    # The tab that saved last has not made the store a copy of its own folder.
+    d.refresh()
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    expect({'AAA.BRK', 'BBB.BRK'} <= set(stored_names(d)), "both tabs' files stored: %r" % stored_names(d))
+    expect({'AAA.BRK', 'BBB.BRK'} <= set(page.js("Module.FS.readdir('/BREKO')")), 'both files after a reload')
+    d.close()
+    d.switch_to.window(first)
+    # The first tab finds the other's file when it loads.
+    load(page, 'BBB')
+    page.wait_text('B: STOP', 5)
+
+    # An upload over a file of the same name (in any case) asks first; Nej keeps the pupil's.
+    upload = os.path.join(tmp, 'aaa.brk')
+    with open(upload, 'wb') as f:
+        f.write(b'NY: STOP\r\n')
+    aaa = "new TextDecoder().decode(Module.FS.readFile('/BREKO/AAA.BRK'))"
+    for answer, kept in (('ask-no', True), ('ask-yes', False)):
+        d.find_element(By.ID, 'upload-file').send_keys(upload)
+        page.wait_js("document.getElementById('ask').open")
+        expect('AAA.BRK' in page.js("document.getElementById('ask-text').textContent"), 'the question names the file')
+        d.find_element(By.ID, answer).click()
+        page.wait_js("!document.getElementById('ask').open")
+        page.poll('the upload answered', lambda: page.js("document.getElementById('status').textContent")
+                  .startswith('Ikke hentet' if kept else 'Hentet'))
+        expect(('A: STOP' in page.js(aaa)) == kept, 'the file after %s: %r' % (answer, page.js(aaa)))
+        page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    expect('aaa.brk' not in page.js("Module.FS.readdir('/BREKO')"), "the upload took the file's own name")
+
+
+def with_dates(folder, when):
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (when, when))
+
+
+def update_and_offline(d, page, site, tmp):
+    """A site updated is taken at the next reload, all of one version, even where the files are
+    dated long ago (the HTTP cache would keep them); offline the address without its final slash
+    starts the page too."""
+    www = os.path.join(tmp, 'www2')
+    folder = os.path.join(www, 'breko')
+    shutil.copytree(site, folder)
+    with_dates(folder, 978307200)  # 2001
+    with serve(www, 0) as port:
+        base = 'http://127.0.0.1:%d/breko' % port
+        # Opened with the final slash: the browser has never seen the server's redirect.
+        start(page, d, base + '/')
+        page.wait_js('navigator.serviceWorker.controller !== null')
+        old = page.js('BrekoPage.version')
+        d.refresh()
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        # The update: a new version of the page, its script and the program.
+        new = old[::-1]
+        for name in ('index.html', 'sw.js'):
+            path = os.path.join(folder, name)
+            with open(path) as f:
+                text = f.read()
+            with open(path, 'w') as f:
+                f.write(text.replace(old, new))
+        with open(os.path.join(folder, 'breko_page.js'), 'a') as f:
+            f.write('\nBrekoPage.updated = true;\n')
+        with_dates(folder, 1009843200)  # 2002
+        d.refresh()
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        expect(page.js('BrekoPage.version') == new and page.js('BrekoPage.updated === true'),
+               'the update taken at the next reload')
+        loaded = page.js("performance.getEntriesByType('resource').map(e => e.name)"
+                         ".filter(n => /breko(_page)?\\.(js|wasm)/.test(n))")
+        expect(len(loaded) == 3 and all(('v=' + new) in n for n in loaded), 'one version loaded: %r' % loaded)
+        page.poll('the new version alone kept', lambda: d.execute_async_script(
+            "caches.keys().then(arguments[arguments.length - 1])") == ['breko-' + new])
+    # The server is gone: the address without the final slash starts the page.
+    start(page, d, base)
+    expect(page.js('BrekoPage.version') == new, 'the new version offline')
+
+
+# CSS px, device pixels to a CSS pixel, whether a phone or tablet (touch, no mouse).
+VIEWPORTS = [
+    ('phone, landscape', 844, 390, 3, True),
+    ('tablet', 1024, 768, 2, True),
+    ('tablet, portrait', 768, 1024, 2, True),
+    ('laptop 1366x768, in its window', 1366, 657, 1, False),
+    ('projector 1280x800, in its window', 1280, 689, 1, False),
+    ('projector 1280x800, full screen', 1280, 800, 1, False),
+    ('4K screen', 3840, 2160, 1, False),
+    ('4K screen at 200%', 1920, 1080, 2, False),
+    ('laptop at 150% zoom', 911, 438, 1.5, False),
+    ('laptop at 67% zoom', 2049, 985, 2 / 3, False),
+]
+
+SCREEN_BOX = """const r = document.getElementById('screen').getBoundingClientRect();
+    const k = document.getElementById('keyrow');
+    const kr = k.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height, k.hidden ? null : [kr.left, kr.top, kr.width, kr.height]];"""
+
+
+def emulate(d, w, h, dpr, touch):
+    d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
+    d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                      {'width': w, 'height': h, 'deviceScaleFactor': dpr, 'mobile': touch})
+
+
+def fitted(page, w, h, dpr):
+    """Whether the page has fitted itself to a viewport of w x h CSS px."""
+    fw, fh, fdpr = page.js('BrekoPage.fitted')
+    return w - 20 <= fw <= w and fh == h and abs(fdpr - dpr) < 1e-6
+
+
+def tap(d, x, y):
+    d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+    d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+
+def tap_element(page, d, selector):
+    x, y = page.js("(() => { const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                   " return [r.left + r.width / 2, r.top + r.height / 2]; })()", selector)
+    tap(d, x, y)
+
+
+def screens_and_touch(page, d, base, figures):
+    """The screen fills every viewport of the table, fully visible and sharp; on a touch device
+    the key row and the device's keyboard work the program, and a tap on the title starts it."""
+    d.get(base + '/')
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    try:
+        for name, w, h, dpr, touch in VIEWPORTS:
+            emulate(d, w, h, dpr, touch)
+            page.poll("the page fitted to the %s" % name, lambda: fitted(page, w, h, dpr))
+            x, y, sw, sh, row = d.execute_script(SCREEN_BOX)
+            w = page.js('BrekoPage.fitted')[0]  # without a scroll bar
+            rh = row[3] if row else 0
+            expect((row is not None) == touch, '%s: the key row %s' % (name, 'shown' if touch else 'hidden'))
+            expect(x >= -0.01 and y >= -0.01 and x + sw <= w + 0.01 and y + sh + rh <= h + 0.01,
+                   '%s: the screen (%r) fully visible' % (name, (x, y, sw, sh, rh)))
+            limit = min(w / 720, (h - rh) / 400)
+            expect(sw / 720 >= 0.9 * limit - 1e-9, '%s: %.3f of the %.3f that fits' % (name, sw / 720, limit))
+            device = sw * dpr / 720
+            if int(limit * dpr + 1e-9) >= 0.9 * limit * dpr:
+                expect(abs(device - round(device)) < 0.01, '%s: whole device pixels (%.3f)' % (name, device))
+            figures['scale, %s (device px a VGA pixel)' % name] = round(device, 3)
+
+        # The phone: a tap on the title starts; the device's keyboard types, the key row's keys
+        # are the keys.
+        emulate(d, 844, 390, 3, True)
+        page.poll('the phone layout', lambda: page.js('BrekoPage.fitted')[:2] == [844, 390])
+        tap_element(page, d, '#screen')
+        page.wait_text('Afslut', 2)
+        tap_element(page, d, '#show-keyboard')
+        page.wait_js("document.activeElement === document.getElementById('typing')")
+        d.execute_cdp_cmd('Input.insertText', {'text': 'e'})
+        page.wait_text('EDIT', 0)
+        d.execute_cdp_cmd('Input.insertText', {'text': 'A'})
+        page.wait_text('A', 5)
+        tap_element(page, d, '#keyrow [data-key=ArrowLeft]')
+        d.execute_cdp_cmd('Input.insertText', {'text': 'B'})
+        page.wait_text('BA', 5)
+        expect(page.js("document.activeElement === document.getElementById('typing')"),
+               'the device keyboard stays after a key of the row')
+        tap_element(page, d, '#keyrow [data-key=Escape]')
+        page.wait_text('HOVEDMENU', 0)
+    finally:
+        d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    # Ctrl+[ is ESC, for keyboards without one.
+    page.canvas().click()
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.chord(Keys.CONTROL, '[')
+    page.wait_text('HOVEDMENU', 0)
+
+
+def take_offered(page, *lines):
+    """Answers j to the question about a text not saved: the editor then holds `lines` from its
+    first row, and the text is still unsaved."""
+    page.wait_text('blev gemt. Hent den? (j/n)')
+    page.keys('j')
+    for row, line in enumerate(lines, 5):
+        page.wait_text(line, row)
+    expect(page.js('BrekoPage.unsaved()'), 'the text taken is unsaved', page)
+
+
+def kill_browser(d, profile):
+    """Ends the browser this test started as a crash would: its processes (found by the profile
+    given them) killed at once."""
+    out = subprocess.run(['pgrep', '-f', '--', '--user-data-dir=' + profile], capture_output=True, text=True).stdout
+    for pid in (int(p) for p in out.split()):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGKILL)
+    with contextlib.suppress(Exception):
+        d.quit()
+
+
+def recovery_after_a_crash(base, tmp, downloads):
+    """The text not yet saved survives the browser process killed, and the next visit offers
+    it with the desktop's question."""
+    profile = os.path.join(tmp, 'crash-profile')
+    d = chromium(profile, downloads)
+    page = Page(d)
+    try:
+        start(page, d, base + '/')
+        page.keys('e')
+        page.wait_text('EDIT', 0)
+        page.type_lines(['; IKKE GEMT', 'X: STOP'])
+        page.wait_text('X: STOP', 6)
+        page.wait_js('BrekoPage.recoveryWrites > 0 && BrekoPage.recoverySettled')
+    finally:
+        kill_browser(d, profile)
+    d = chromium(profile, downloads)
+    page = Page(d)
+    try:
+        d.get(base + '/')
+        page.wait_text('TRYK PÅ EN TAST', 23)
+        page.keys(' ')
+        page.wait_text('Der er en tekst, som ikke')
+        take_offered(page, '; IKKE GEMT', 'X: STOP')
+        # A second tab does not take the text from the live tab that holds it.
+        page.wait_js('BrekoPage.recoverySettled')
+        d.switch_to.new_window('tab')
+        start(page, d, base + '/')
+        expect('Hent den?' not in page.screen(), 'a live tab keeps its text', page)
+    finally:
+        d.quit()
+
+
+def examples_and_links(page, d, base, offered=None):
+    """An example opens with a click; a link made of the text opens it in another tab as an
+    unsaved text under the file's name, and no server sees it. `offered`: as for start()."""
+    start(page, d, base + '/', offered)
+    page.js("document.getElementById('examples').focus(), 1")
+    page.poll('the examples listed', lambda: 'GANGE.BRK' in page.js(
+        "Array.from(document.getElementById('examples').options, o => o.value)"))
+    page.js("document.getElementById('examples').value = 'GANGE.BRK', 1")
+    d.find_element(By.ID, 'open-example').click()
+    page.wait_text('; X gange Y: læg X til', 5)
+    page.poll('a menu after Load', lambda: any(m in page.rows()[0] for m in ('FILE', 'HOVEDMENU')))
+    page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    if 'FILE' in page.rows()[0]:
+        page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    # A line of the pupil's own, unsaved, goes with the link.
+    page.keys('e')
+    page.wait_text('EDIT', 0)
+    page.keys(Keys.RETURN, Keys.UP, '; DELT')
+    page.wait_text('; DELT', 5)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    d.find_element(By.ID, 'share').click()
+    link = page.wait_js('BrekoPage.shared')
+    expect('#tekst=' in link and link.startswith(base + '/'), 'a link with the text in its fragment: %r' % link[:80])
+    first = d.current_window_handle
+    d.switch_to.new_window('tab')
+    d.get(link)
+    page.wait_text('TRYK PÅ EN TAST', 23)
+    expect(page.js('location.hash') == '', 'the fragment taken off the address')
+    page.keys(' ')
+    take_offered(page, '; DELT', '; X gange Y: læg X til')
+    # Under its file's name, as the file menu shows it.
+    page.keys('f')
+    page.wait_text('GANGE.BRK', 3)
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    d.close()
+    d.switch_to.window(first)
+
+
 def native_instructions_per_second(bench):
     """Run on the in-memory console with the full binary display, frames presented: the median
     of three, as the browser's figure is."""
@@ -154,6 +498,8 @@ def session(page, d, base, artefacts, figures, downloads):
     figures['page load to the title screen (ms)'] = round(page.js('BrekoPage.firstWait'))
     page.poll('the title drawn', lambda: page.js('BrekoPage.differingPixels()') == 0)
     page.canvas().screenshot(os.path.join(artefacts, 'title.png'))
+    page.poll('the title in the live region',
+              lambda: 'TRYK PÅ EN TAST' in page.js("document.getElementById('said').textContent"))
 
     # --- the main screen in binary mode, pixel for pixel as the desktop draws it
     page.keys(' ')
@@ -162,6 +508,18 @@ def session(page, d, base, artefacts, figures, downloads):
     page.poll('the canvas to equal the desktop renderer',
               lambda: page.js('BrekoPage.differingPixels()') == 0)
     page.canvas().screenshot(os.path.join(artefacts, 'main_binary.png'))
+
+    # --- the keyboard alone reaches the buttons: Shift+TAB leaves the screen (TAB is the
+    # program's), TAB goes on through the buttons, and a click on the screen comes back
+    page.chord(Keys.SHIFT, Keys.TAB)
+    page.wait_js("document.activeElement === document.getElementById('fullscreen')")
+    page.keys(Keys.TAB)
+    page.wait_js("document.activeElement === document.getElementById('upload')")
+    page.keys('e')  # a key on a button is the button's, not the program's
+    expect('HOVEDMENU' in page.rows()[0], 'keys on the buttons stay there', page)
+    page.canvas().click()
+    page.wait_js("document.activeElement === document.getElementById('screen')")
+    expect('HOVEDMENU' in page.js("document.getElementById('said').textContent"), 'the title in the live region')
 
     # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
     figures['idle CPU at the main menu (% of one core, 3 s)'] = idle_cpu(d)
@@ -186,6 +544,9 @@ def session(page, d, base, artefacts, figures, downloads):
     page.wait_text('LØKKE: IND TAL', 6)
     page.keys(Keys.ESCAPE, 'b', 'h')
     page.wait_text('Forkert linieafslutning')
+    # A box's message is given to assistive technology as text.
+    page.poll('the message in the live region',
+              lambda: 'Forkert linieafslutning' in page.js("document.getElementById('said').textContent"))
     # The triangle (code 11h) marks the faulty line.
     page.poll('the error marker', lambda: page.js('BrekoPage.row(7)[22]') == 0x11)
     page.keys(Keys.ESCAPE)
@@ -237,8 +598,8 @@ def session(page, d, base, artefacts, figures, downloads):
            'leaving with unsaved text is asked about')
     # A save the browser refuses (its storage full) is the program's own error box, and the
     # text stays unsaved.
-    page.js("(() => { const real = Module.FS.syncfs; Module.FS.syncfs = (populate, done) => {"
-            " Module.FS.syncfs = real; done(new DOMException('full', 'QuotaExceededError')); }; return 1; })()")
+    page.js("(() => { const files = Module.brekoFiles, real = files.store;"
+            " files.store = () => { files.store = real; return Promise.resolve(1); }; return 1; })()")
     page.keys('f', 's')
     page.wait_text('Save filnavn:')
     page.keys('PRØVE', Keys.RETURN)
@@ -255,6 +616,19 @@ def session(page, d, base, artefacts, figures, downloads):
     page.wait_text('FILE', 0)
     page.wait_text('C:PRØVE.BRK', 3)
     expect(not page.js('BrekoPage.unsaved()'), 'saved text counts as saved', page)
+    # Right after the save the list offers the file saved, and no temporary file; the
+    # download downloads it, and the keys go back to the screen.
+    names = page.js("Array.from(document.getElementById('files').options, o => o.textContent)")
+    expect(not any(n.startswith('.') for n in names), 'no temporary file in the list: %r' % names)
+    expect(page.js("document.getElementById('files').value").endswith('/PRØVE.BRK'), 'the file saved chosen')
+    d.find_element(By.ID, 'download').click()
+    saved = os.path.join(downloads, 'PRØVE.BRK')
+    page.poll('the download after the save', lambda: os.path.exists(saved) and os.path.getsize(saved) > 0)
+    page.poll('the keys back on the screen', lambda: focus_on_screen(page))
+    page.keys(Keys.ESCAPE)
+    page.wait_text('HOVEDMENU', 0)
+    page.poll('the download finished', lambda: not any(n.endswith('.crdownload') for n in os.listdir(downloads)))
+    os.remove(saved)
 
     # --- a reload starts afresh; Load finds the file in the browser's storage
     d.refresh()
@@ -364,12 +738,16 @@ def main():
             with serve(root, 0) as port:
                 base = 'http://127.0.0.1:%d/breko' % port
                 session(page, d, base, artefacts, figures, downloads)
-            # --- the server is gone: the service worker's copy starts the program, files and all
-            d.get(base + '/')
-            page.wait_text('TRYK PÅ EN TAST', 23)
-            page.keys(' ')
-            page.wait_text('Afslut', 2)
+                tabs_and_files(page, d, base, tmp)
+                screens_and_touch(page, d, base, figures)
+                # The touch test left its text unsaved when the page was left.
+                examples_and_links(page, d, base, offered='n')
+                recovery_after_a_crash(base, tmp, downloads)
+            # --- the server is gone: the service worker's copy starts the program, files and all,
+            # and offers the texts the link test left unsaved in its two tabs
+            start(page, d, base + '/', offered='nn')
             expect('PRØVE.BRK' in page.js("Module.FS.readdir('/BREKO')"), 'the files offline too')
+            update_and_offline(d, page, site, tmp)
         except Failure as e:
             print('FAIL:', e)
             for entry in d.get_log('browser')[-20:]:

@@ -3,12 +3,15 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "platform/cp865.h"
 
 // 0 when the browser took the files, else 1.
 EM_ASYNC_JS(int, breko_page_persist, (), { return await BrekoPage.persist(); });
+// Takes in what other tabs of the page saved since.
+EM_ASYNC_JS(void, breko_page_refresh, (), { await BrekoPage.refresh(); });
 // Both as the program writes them (C:\...), in UTF-8.
 EM_JS(void, breko_page_files, (const char* folder, const char* file),
       { BrekoPage.setFiles(UTF8ToString(folder), UTF8ToString(file)); });
@@ -19,21 +22,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes through to IndexedDB once the file is whole.
+// Writes through to IndexedDB once the file is whole, and then tells the page of it: before
+// that the file may not exist yet under its name.
 class PersistingWriter final : public TextWriter {
  public:
-  explicit PersistingWriter(std::unique_ptr<TextWriter> inner) : inner_(std::move(inner)) {}
+  PersistingWriter(std::unique_ptr<TextWriter> inner, std::function<void()> saved)
+      : inner_(std::move(inner)), saved_(std::move(saved)) {}
   int write_line(std::string_view text, LineEnd end = LineEnd::kCrLf) override {
     return inner_->write_line(text, end);
   }
   int close() override {
     const int result = inner_->close();
     if (result != kDosOk) return result;
-    return breko_page_persist() == 0 ? kDosOk : kDosWriteFault;
+    if (breko_page_persist() != 0) return kDosWriteFault;
+    saved_();
+    return kDosOk;
   }
 
  private:
   std::unique_ptr<TextWriter> inner_;
+  std::function<void()> saved_;
 };
 
 // `path` as a whole path from the drive's root, the way the program shows them.
@@ -64,7 +72,14 @@ int WebFileSystem::change_directory(const std::string& path) {
   return result;
 }
 
+int WebFileSystem::find_first(std::string_view mask, std::uint8_t attributes, FileSearch& search,
+                              DirEntry& found) {
+  breko_page_refresh();
+  return files_.find_first(mask, attributes, search, found);
+}
+
 int WebFileSystem::open_text_file(std::string_view path, std::unique_ptr<TextReader>& reader) {
+  breko_page_refresh();
   const int result = files_.open_text_file(path, reader);
   if (result == kDosOk) tell_page(path);
   return result;
@@ -74,8 +89,8 @@ int WebFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextW
   std::unique_ptr<TextWriter> inner;
   const int result = files_.create_text_file(path, inner);
   if (result != kDosOk) return result;
-  writer = std::make_unique<PersistingWriter>(std::move(inner));
-  tell_page(path);
+  writer = std::make_unique<PersistingWriter>(
+      std::move(inner), [this, name = std::string(path)] { tell_page(name); });
   return kDosOk;
 }
 

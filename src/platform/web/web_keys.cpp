@@ -60,12 +60,24 @@ bool is_one_character(std::string_view key) {
 // The keys whose Ctrl form browsers keep: with Alt in place of Ctrl they are their second keys.
 constexpr std::array<PcKey, 3> kKeptWithCtrl = {PcKey::kPgUp, PcKey::kPgDn, PcKey::kN};
 
+// A keypad key whose `key` is a digit or the decimal point types it, whatever the browser says
+// of Num Lock: some report it off while the keypad types digits.
+bool keypad_types(std::string_view key, std::string_view code) {
+  if (!code.starts_with("Numpad") || key.size() != 1) return false;
+  return (key[0] >= '0' && key[0] <= '9') || key[0] == '.' || key[0] == ',';
+}
+
 }  // namespace
 
 KeyPress browser_key_press(const BrowserKey& k) {
   KeyPress p;
   p.key = named(k.code);
   if (p.key == PcKey::kOther) p.key = named(k.key);
+  // Ctrl+[ is ESC, as on a terminal: keyboards without an ESC key (a tablet's) have it.
+  if (k.key == "[" && (k.mods & mod::kCtrl) != 0 && (k.mods & (mod::kAlt | mod::kAltGraph)) == 0) {
+    p.key = PcKey::kEsc;
+    return p;
+  }
   p.makes_text = is_one_character(k.key);
   if (k.key.size() == 1) {
     const char c = k.key[0];
@@ -80,6 +92,8 @@ KeyPress browser_key_press(const BrowserKey& k) {
   p.mods.left_alt = p.mods.alt;
   p.mods.alt_gr = alt_graph;
   p.mods.num_lock = (k.mods & mod::kNumLock) != 0;
+  // The BIOS's pad types digits when Num Lock and Shift differ.
+  if (keypad_types(k.key, k.code)) p.mods.num_lock = !p.mods.shift;
   // A second key is the key it stands for with Ctrl.
   if (p.mods.alt && !p.mods.ctrl && !p.mods.shift) {
     for (const PcKey kept : kKeptWithCtrl) {

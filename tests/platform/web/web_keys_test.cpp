@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Alt-1", "1", "Digit1", mod::kAlt, ext(0x78)},
         Case{"pad 8 with Num Lock: the digit", "8", "Numpad8", mod::kNumLock, codes("8")},
         Case{"pad 8 without Num Lock: Up", "ArrowUp", "Numpad8", 0, ext(scan::kUp)},
+        // Headless Chromium (and, inferred, macOS) reports Num Lock off while the pad types.
+        Case{"pad 1 typing 1 with Num Lock reported off", "1", "Numpad1", 0, codes("1")},
+        Case{"pad decimal typing a comma", ",", "NumpadDecimal", 0, codes(",")},
+        Case{"Ctrl+[ is ESC", "[", "BracketLeft", mod::kCtrl, codes("\x1b")},
+        Case{"Ctrl+[ on a layout with [ elsewhere", "[", "Digit8", mod::kCtrl, codes("\x1b")},
+        Case{"AltGr+8 typing [ stays [", "[", "Digit8", mod::kAltGraph | mod::kCtrl | mod::kAlt,
+             codes("[")},
         Case{"Shift alone", "Shift", "ShiftLeft", mod::kShift, kNothing},
         Case{"the system's Meta keys stay the system's", "c", "KeyC", mod::kMeta, kNothing},
         Case{"Ctrl-plus (zoom) stays the browser's", "+", "Minus", mod::kCtrl, kNothing}));

@@ -3,6 +3,8 @@
 // rounded corners in the title screen's blue.
 //
 //   breko_icons OUTDIR SIZE...     writes OUTDIR/SIZExSIZE/breko.png for each size
+//   breko_icons --source FILE SIZE writes the icon as the C++ source of the window's icon
+//                                  (platform/window/window_icon.h)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -106,14 +108,34 @@ Image resized(const Image& in, int size) {
   return out;
 }
 
+bool write_source(const std::string& path, const Image& icon) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return false;
+  std::fprintf(f, "// Drawn by tools/icons.cpp at build time.\n#include \"platform/window/window_icon.h\"\n\n");
+  std::fprintf(f, "namespace breko::window {\n\nconst int kIconSize = %d;\n", icon.width);
+  std::fprintf(f, "const std::uint32_t kIconPixels[] = {");
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+    std::fprintf(f, "%s0x%08X,", i % 8 == 0 ? "\n    " : " ", icon.pixels[i]);
+  std::fprintf(f, "\n};\n\n}  // namespace breko::window\n");
+  return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: breko_icons OUTDIR SIZE...\n");
+  if (argc < 3 || (std::string(argv[1]) == "--source" && argc != 4)) {
+    std::fprintf(stderr, "usage: breko_icons OUTDIR SIZE... | breko_icons --source FILE SIZE\n");
     return 2;
   }
   const Image picture = drawing();
+  if (std::string(argv[1]) == "--source") {
+    const int size = std::atoi(argv[3]);
+    if (size < 8 || size > 256 || !write_source(argv[2], resized(picture, size))) {
+      std::fprintf(stderr, "breko_icons: cannot write %s at size %s\n", argv[2], argv[3]);
+      return 1;
+    }
+    return 0;
+  }
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
     if (size < 8 || size > 1024) {

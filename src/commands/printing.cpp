@@ -72,7 +72,9 @@ bool stop_requested(Program& p) {
 void check_printer(Program& p, bool step_succeeded, bool& ok, bool& abort) {
   if (step_succeeded) return;
   ok = false;
-  open_message_box(p, "", "Printer ikke klar", "G)entag  eller  A)fbryd", "", true);
+  // A host with no printer at all says so: waiting for it to become ready would be in vain.
+  open_message_box(p, "", p.printer.none_set_up() ? "Ingen printer er sat op" : "Printer ikke klar",
+                   "G)entag  eller  A)fbryd", "", true);
   std::uint8_t k = p.console.console_read_key();
   abort = k == 'A' || k == 'a';
   if (k == key::kExtended) k = p.console.console_read_key();

@@ -24,6 +24,9 @@ class Printer {
   virtual bool finish() = 0;
   // Drops the open listing: nothing of it is ever printed.
   virtual void cancel() = 0;
+  // Whether the last probe failed because this host has no printer at all (no print system,
+  // or one with no printer set up), rather than one that is there but not ready.
+  virtual bool none_set_up() const { return false; }
 };
 
 // A host without a printer: never ready.
@@ -33,6 +36,7 @@ class NoPrinter final : public Printer {
   bool send(std::string_view) override { return false; }
   bool finish() override { return true; }
   void cancel() override {}
+  bool none_set_up() const override { return true; }
 };
 
 }  // namespace breko

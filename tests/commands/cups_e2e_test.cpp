@@ -60,7 +60,7 @@ TEST_F(CupsListing, TheDefaultQueueReceivesTheListingByteForByteInUtf8) {
 TEST_F(CupsListing, GentagFindsAPrinterSetUpWhileTheBoxIsShown) {
   int boxes = 0;
   frontend.on_wait = [&](const Console& c) {
-    if (row_text(c, 10, 6, 39).find("Printer ikke klar") == std::string::npos) return;
+    if (row_text(c, 10, 6, 39).find("Ingen printer er sat op") == std::string::npos) return;
     if (++boxes == 1) {
       EXPECT_TRUE(cups.add_queue("eneste")) << cups.error;
     }
@@ -76,14 +76,17 @@ TEST_F(CupsListing, TheProbeFailsWithoutServerQueueOrAcceptance) {
   CupsPrinter nowhere(cups.dead_socket());
   EXPECT_FALSE(nowhere.probe());
   EXPECT_EQ(nowhere.last_error(), "the print server cannot be reached");
+  EXPECT_TRUE(nowhere.none_set_up());
 
   EXPECT_FALSE(cups_printer->probe()) << "a server without queues";
   EXPECT_EQ(cups_printer->last_error(), "no printer is set up");
+  EXPECT_TRUE(cups_printer->none_set_up());
 
   ASSERT_TRUE(cups.add_queue("listing")) << cups.error;
   ASSERT_TRUE(cups.reject_jobs("listing")) << cups.error;
   EXPECT_FALSE(cups_printer->probe());
   EXPECT_EQ(cups_printer->last_error(), "listing does not accept jobs");
+  EXPECT_FALSE(cups_printer->none_set_up()) << "a printer that is there but not ready";
 
   ASSERT_TRUE(cups.accept_jobs("listing")) << cups.error;
   EXPECT_TRUE(cups_printer->probe()) << cups_printer->last_error();

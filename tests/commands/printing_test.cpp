@@ -30,6 +30,7 @@ class Printing : public ProgramTest {
     frontend.on_wait = [this](const Console& c) {
       const std::string box = region_text(c, 6, 9, 39, 12);
       if (box.find("Printer ikke klar") != std::string::npos ||
+          box.find("Ingen printer er sat op") != std::string::npos ||
           box.find("Ønskes printeroutput") != std::string::npos) {
         boxes.push_back(box);
         box_attrs.push_back(c.cell(20, 10).attr);
@@ -143,13 +144,19 @@ TEST_F(Printing, AOrLowerCaseAAtTheProbeEndsPrintWithoutOutputOrRelease) {
   }
 }
 
-TEST_F(Printing, AHostWithoutAPrinterIsNeverReady) {
+TEST_F(Printing, AHostWithoutAPrinterIsNeverReadyAndSaysNoneIsSetUp) {
   NoPrinter none;
   printer_socket.to = &none;
   record_boxes();
   frontend.script("g", "A");
   print_command(p);
-  EXPECT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1],
+            " ╔══════════════════════════════╗ \n"
+            " ║    Ingen printer er sat op   ║ \n"
+            " ║    G)entag  eller  A)fbryd   ║ \n"
+            " ╚══════════════════════════════╝ ");
+  EXPECT_EQ(box_attrs[1], 0x74) << "ErrorColours";
 }
 
 TEST_F(Printing, AFailedLineInTheMiddleIsSentAgainAfterG) {

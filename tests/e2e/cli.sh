@@ -26,6 +26,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$breko" --window </dev/nul
 expect_eq "status without a display" "$status" 2
 expect_eq "stderr without a display" "$(cat "$work/err")" "BREKO kan ikke åbne et vindue: der er ingen grafisk skærm"
 expect_status 2 "BREKO skal startes i en terminal."
+# A display that is named but not there: the reason in Danish first, SDL's own after it.
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=:9876 "$breko" --window </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect_eq "status with an unreachable display" "$status" 2
+expect_eq "first line with an unreachable display" "$(head -1 "$work/err")" \
+  "BREKO kan ikke åbne et vindue: den grafiske skærm kan ikke nås"
 
 # A terminal that cannot place the cursor.
 start_breko dumb

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The palette: 24-bit VGA colours where COLORTERM says so; NO_COLOR makes the display
-# monochrome, and the program then picks its monochrome scheme (reverse video, no colours).
+# The palette: 24-bit VGA colours where COLORTERM says so, else the nearest of 256 colours where
+# terminfo has them, else the 16 ANSI ones; NO_COLOR makes the display monochrome, and the
+# program then picks its monochrome scheme (reverse video, no colours).
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_breko tmux-256color --env COLORTERM=truecolor
@@ -10,6 +11,21 @@ screen_sgr | grep -q $'\e\\[[0-9;]*48;2;0;0;170m' || fail "truecolour blue backg
 keys Space
 wait_for "Afslut" 3
 screen_sgr | sed -n 1p | grep -q $'^\e\\[38;2;170;170;170m\e\\[48;2;170;0;0mBREKO' || fail "truecolour title bar: $(screen_sgr | sed -n 1p | cat -v)"
+
+# 256 colours: VGA blue is the cube's 0000AF (19), not the ANSI blue (0000EE in xterm).
+start_breko tmux-256color
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "Afslut" 3
+screen_sgr | sed -n 1p | grep -q $'^\e\\[38;5;248m\e\\[48;5;124mBREKO' || fail "256-colour title bar: $(screen_sgr | sed -n 1p | cat -v)"
+screen_sgr | grep -qE $'\e\\[([0-9;]*;)?48;5;19m' || fail "256-colour blue"
+# TERM=screen has 8: bright foregrounds as bold, the ANSI numbers.
+start_breko screen
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "Afslut" 3
+if screen_sgr | grep -qE $'\e\\[([0-9;]*;)?(38|48);[25];'; then fail "more than 8 colours on TERM=screen"; fi
+screen_sgr | grep -qE $'\e\\[([0-9;]*;)?44m' || fail "ANSI blue on TERM=screen"
 
 start_breko tmux-256color --env NO_COLOR=1
 wait_for "TRYK PÅ EN TAST" 24

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 # --- tmux: not honoured --------------------------------------------------------------------------
 start_breko tmux-256color --size 80x24
-wait_for "x 24. Indtil da bliver taster ikke brugt."
+wait_for "80 x 24. Indtil da bliver taster ikke brugt, men"
 wait_for "Vinduet er for lille til BREKO."
 expect_eq "pane size" "$(pane '#{pane_width}x#{pane_height}')" "80x24"
 tmx resize-window -t 0 -x 80 -y 25

@@ -19,7 +19,10 @@ wait_gone "Instruktioner"
 
 # Right and left arrows move the highlight on the menu bar.
 # The label drawn in reverse (black on grey) on the menu bar.
-highlighted() { screen_sgr | sed -n 3p | grep -o $'\e\\[30m\e\\[47m[A-Za-z]*' | sed $'s/^.*\e\\[47m//'; }
+# Black on grey: 30/47 with 8 colours (TERM=screen), the nearest of 256 (16/248) elsewhere.
+highlighted() {
+  screen_sgr | sed -n 3p | grep -oE $'\e\\[(30|38;5;16)m\e\\[(47|48;5;248)m[A-Za-z]*' | sed -E $'s/^(\e\\[[0-9;]*m)+//'
+}
 keys Right
 deadline=$((SECONDS + timeout_s))
 until [[ $(highlighted) == BrekoAssembler ]]; do ((SECONDS < deadline)) || fail "Right did not move the highlight"; sleep 0.02; done

@@ -20,6 +20,6 @@ expect_eq "memory row 0" "$(cells 6 44 80)" "  0:│⢈⣉⡁⢈⣉⡁⢈⣉⡁�
 expect_eq "memory row 15" "$(cells 21 44 80)" " 15:│⢈⣉⡁⢈⣉⡁⢈⣉⡁⢈⣉⡁│  31:│⢈⣉⡁⢈⣉⡁⢈⣉⡁⢈⣉⡁│"
 expect_eq "mode indicator" "$(cells 23 63 79)" "TAB: bin symb dec"
 # Colours: the title bar grey on red, the name in the title white on black, "Edit" reversed.
-screen_sgr | sed -n 1p | grep -q $'^\e\\[[0-9;]*37m\e\\[41mBREKO' || fail "title bar colours"
-screen_sgr | sed -n 1p | grep -q $'\e\\[97m\e\\[40m HOVEDMENU ' || fail "menu title colours"
-screen_sgr | sed -n 3p | grep -q $'^\e\\[30m\e\\[47mEdit' || fail "highlighted Edit"
+screen_sgr | sed -n 1p | grep -q $'^\e\\[[0-9;]*38;5;248m\e\\[48;5;124mBREKO' || fail "title bar colours"
+screen_sgr | sed -n 1p | grep -q $'\e\\[38;5;231m\e\\[48;5;16m HOVEDMENU ' || fail "menu title colours"
+screen_sgr | sed -n 3p | grep -q $'^\e\\[38;5;16m\e\\[48;5;248mEdit' || fail "highlighted Edit"

@@ -9,7 +9,10 @@ wait_for "TRYK PÅ EN TAST" 24
 tmx resize-window -t 0 -x 70 -y 25
 wait_for "Vinduet er for lille til BREKO."
 wait_for "70 x 25."
-wait_for "Indtil da bliver taster ikke brugt."
+wait_for "Indtil da bliver taster ikke brugt, men Ctrl-C"
+wait_for "afslutter BREKO."
+# The size is one word to the wrapping: "nu er det 70" and "x 25." are never split.
+screen | grep -q "70 x 25\." || fail "the size is split: $(screen)"
 # Space would leave the title screen, e then HEJ open the editor and type there.
 keys Space e H E J
 wait_keys_read
@@ -41,15 +44,23 @@ for r in $(seq 1 8); do
   ((${#line} <= 30)) || fail "row $r is wider than the terminal: '$line'"
 done
 
-# Larger: centred both ways, the margins in the terminal's own colours. At 120 columns the
-# binary words are plain digits, so the screen is 92 columns wide.
+# Larger: centred both ways, the margins black (a VGA's border) whatever the terminal's own
+# background. At 120 columns the binary words are plain digits, so the screen is 92 columns wide.
 tmx resize-window -t 0 -x 120 -y 40
 wait_for "HOVEDMENU" 8
 left=$(printf '%14s' '')
 expect_eq "title bar, centred" "$(row 8)" "${left}BREKO                                  HOVEDMENU                                       BINÆR"
 for r in 1 7 33 40; do expect_eq "margin row $r" "$(row "$r")" ""; done
 expect_eq "mode indicator row" "$(row 30)" "${left}                                                                          TAB: bin symb dec"
-screen_sgr | sed -n 8p | grep -q "^$left"$'\e\\[' || fail "left margin not in the terminal's colours: $(screen_sgr | sed -n 8p | cat -v)"
+# capture-pane carries colours over from line to line: rows 1..7 and row 8's left margin are
+# spaces on black (256-colour index 16) with no return to the terminal's own background.
+above=$(screen_sgr | sed -n 1,8p | tr -d '\n')
+above=${above%%BREKO*}
+[[ $above == *$'\e[48;5;16m'* ]] || fail "the top margin is not black: $(echo "$above" | cat -v)"
+[[ $above != *$'\e[49m'* && $above != *$'\e[0m'* && $above != *$'\e[m'* ]] ||
+  fail "the top or left margin in the terminal's colours: $(echo "$above" | cat -v)"
+screen_sgr | sed -n 8p | grep -qE $'BINÆR(\e\\[[0-9;]*m)*\e\\[([0-9;]*;)?48;5;16m$' ||
+  fail "the right margin is not black: $(screen_sgr | sed -n 8p | cat -v)"
 # 85 columns: too narrow for digits, the 80 columns centred.
 tmx resize-window -t 0 -x 85 -y 26
 wait_for "HOVEDMENU" 1
@@ -64,3 +75,21 @@ wait_for "Ønsker du at afslutte"
 keys j
 wait_exit
 expect_eq "exit status" "$exit_status" 0
+
+# Ctrl-C at the message ends the program as SIGINT does: the unsaved text goes to the
+# recovery file, the terminal is restored.
+start_breko tmux-256color
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "Afslut" 3
+keys e "; KLADDE" Escape
+wait_for "Afslut" 3
+tmx resize-window -t 0 -x 60 -y 20
+wait_for "Ctrl-C afslutter BREKO."
+keys C-c
+wait_exit
+expect_eq "exit status after Ctrl-C at the message" "$exit_status" 130
+expect_terminal_restored
+recovered=$(find "$work/state/breko" -maxdepth 1 -name 'breko-*.recovery' | head -1)
+[[ -n $recovered ]] || fail "no recovery file after Ctrl-C"
+grep -q "; KLADDE" "$recovered" || fail "the recovery file lacks the text: $(cat -v "$recovered")"

@@ -13,8 +13,8 @@ expect_eq "letters row 5" "$(cells 5 23 51)" "█▀▀▀█ █▀▜▛▘ �
 expect_eq "letters row 6" "$(cells 6 23 51)" "█▄▄▄▛ █  ▜▙ █▄▄▄▄ █  ▜▙ ▜▄▄▄▛"
 expect_eq "emblem top" "$(cells 3 70 73)" "▄▙▟▄"
 for r in 4 5 6 7 8; do expect_eq "emblem row $r" "$(cells "$r" 70 73)" "▟██▙"; done
-# Blue everywhere: 16 colours here (no COLORTERM), so SGR 44.
-screen_sgr | head -1 | grep -q $'\e\\[[0-9;]*44m' || fail "no blue background"
+# Blue everywhere: 256 colours here (no COLORTERM), so VGA blue's nearest, index 19.
+screen_sgr | head -1 | grep -q $'\e\\[[0-9;]*48;5;19m' || fail "no blue background"
 
 keys Space
 wait_for "HOVEDMENU" 1

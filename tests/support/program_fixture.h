@@ -65,6 +65,7 @@ class PluggablePrinter : public Printer {
   bool send(std::string_view text) override { return to->send(text); }
   bool finish() override { return to->finish(); }
   void cancel() override { to->cancel(); }
+  bool none_set_up() const override { return to->none_set_up(); }
   Printer* to;
 };
 

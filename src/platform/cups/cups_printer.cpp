@@ -135,6 +135,7 @@ CupsPrinter::CupsPrinter(std::string server) : server_(std::move(server)) {
 bool CupsPrinter::probe() {
   const SigpipeGuard guard;
   const auto [http, dest] = reach_destination(server_, error_);
+  none_set_up_ = !dest;
   if (!dest) return false;
   if (!accepts_jobs(*dest)) {
     error_ = std::string(dest->name) + " does not accept jobs";

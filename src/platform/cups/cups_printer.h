@@ -28,6 +28,8 @@ class CupsPrinter : public Printer {
   bool send(std::string_view text) override;
   bool finish() override;
   void cancel() override;
+  // After a probe that found no server to ask or no destination on it.
+  bool none_set_up() const override { return none_set_up_; }
 
   // Why the last probe or finish failed, for diagnostics; empty after a success.
   const std::string& last_error() const { return error_; }
@@ -37,6 +39,7 @@ class CupsPrinter : public Printer {
   bool open_ = false;
   std::string text_;
   std::string error_;
+  bool none_set_up_ = false;
 };
 
 }  // namespace breko

@@ -32,6 +32,7 @@ class ModulePrinter final : public Printer {
   void cancel() override {
     if (printer_) printer_->cancel();
   }
+  bool none_set_up() const override { return tried_ && (!printer_ || printer_->none_set_up()); }
 
  private:
   bool load() {

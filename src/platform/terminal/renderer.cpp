@@ -23,6 +23,33 @@ constexpr std::array<std::uint32_t, 16> kVgaPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The entry of the 256-colour palette nearest to `c`, among its fixed ones: the 6x6x6 cube
+// (16..231) and the grey ramp (232..255). Indices 0..15 are left out, since terminals let
+// users change them.
+int nearest_indexed(std::uint32_t c) {
+  constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  const auto distance = [c](int r, int g, int b) {
+    const int dr = static_cast<int>(c >> 16) - r;
+    const int dg = static_cast<int>((c >> 8) & 0xFF) - g;
+    const int db = static_cast<int>(c & 0xFF) - b;
+    return dr * dr + dg * dg + db * db;
+  };
+  int best = 16, best_distance = distance(0, 0, 0);
+  const auto consider = [&](int index, int r, int g, int b) {
+    if (const int d = distance(r, g, b); d < best_distance) {
+      best = index;
+      best_distance = d;
+    }
+  };
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        consider(16 + 36 * r + 6 * g + b, kLevels[static_cast<std::size_t>(r)],
+                 kLevels[static_cast<std::size_t>(g)], kLevels[static_cast<std::size_t>(b)]);
+  for (int k = 0; k < 24; ++k) consider(232 + k, 8 + 10 * k, 8 + 10 * k, 8 + 10 * k);
+  return best;
+}
+
 std::string rgb(std::uint32_t c) {
   return std::to_string(c >> 16) + ";" + std::to_string((c >> 8) & 0xFF) + ";" +
          std::to_string(c & 0xFF);
@@ -83,6 +110,10 @@ void Renderer::build_attributes() {
         s += strings_.foreground[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(fg & 7)] + (fg & 8))];
         s += strings_.background[static_cast<std::size_t>(kAnsiOrder[static_cast<std::size_t>(bg)])];
         break;
+      case ColourMode::kIndexed256:
+        s += strings_.indexed_foreground(nearest_indexed(kVgaPalette[static_cast<std::size_t>(fg)]));
+        s += strings_.indexed_background(nearest_indexed(kVgaPalette[static_cast<std::size_t>(bg)]));
+        break;
       case ColourMode::kTrueColour:
         s += "\x1b[38;2;" + rgb(kVgaPalette[static_cast<std::size_t>(fg)]) + ";48;2;" +
              rgb(kVgaPalette[static_cast<std::size_t>(bg)]) + "m";
@@ -109,6 +140,7 @@ void Renderer::choose_layout() {
   left_ = std::max(0, (cols_ - layout_.width()) / 2);
   top_ = std::max(0, (rows_ - kRows) / 2);
   build_moves();
+  build_margins();
   const std::size_t cells = static_cast<std::size_t>(layout_.width() * kRows);
   sent_.assign(cells, TerminalCell{});
   image_.assign(cells, TerminalCell{});
@@ -120,6 +152,26 @@ void Renderer::build_moves() {
   moves_.reserve(static_cast<std::size_t>(layout_.width() * kRows));
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < layout_.width(); ++x) moves_.push_back(strings_.move(left_ + x, top_ + y));
+}
+
+void Renderer::build_margins() {
+  // The terminal's own colours are all a monochrome one has; elsewhere the margins are black,
+  // as a VGA's border is, whatever the terminal's background (often white).
+  margins_.clear();
+  if (mode_ == ColourMode::kMonochrome) return;
+  const int right = left_ + layout_.width();
+  const auto blank = [this](int from, int to, int row) {
+    if (from < to) margins_ += strings_.move(from, row) + std::string(static_cast<std::size_t>(to - from), ' ');
+  };
+  for (int row = 0; row < rows_; ++row) {
+    if (row >= top_ && row < top_ + kRows) {
+      blank(0, left_, row);
+      blank(right, cols_, row);
+    } else {
+      blank(0, cols_, row);
+    }
+  }
+  if (!margins_.empty()) margins_ = sgr_[0] + margins_;
 }
 
 void Renderer::set_original_glyphs(const std::array<GlyphBitmap, 256>& glyphs) {
@@ -149,7 +201,7 @@ std::string Renderer::frame(const Screen& screen) {
   if (!changed(screen)) return out;
   update_glyphs(screen);
   const bool all = std::exchange(invalid_, false);
-  if (all) out += strings_.attributes_off + strings_.clear;
+  if (all) out += strings_.attributes_off + strings_.clear + margins_;
   const int width = layout_.width();
   for (int y = 0; y < kRows; ++y)
     layout_.lay_out(std::span<const Cell, kColumns>(screen.cells.data() + y * kColumns, kColumns), shown_,
@@ -194,17 +246,22 @@ std::string Renderer::frame(const Screen& screen) {
 }
 
 std::string Renderer::too_small(int cols, int rows) {
-  // Named first: clang 14 crashes on a string built straight from a CP865 literal.
+  // Named first: clang 14 crashes on a string built straight from a CP865 literal. A size is
+  // one word to the wrapping: its blanks are kGlue until the lines are made.
+  constexpr char kGlue = '\x01';
   constexpr std::string_view kTooSmall =
-      "Vinduet er for lille til BREKO. Det skal være mindst 80 x 25 tegn, nu er det "_cp;
-  constexpr std::string_view kKeysDropped = " Indtil da bliver taster ikke brugt."_cp;
-  const std::string text = std::string(kTooSmall) + std::to_string(cols) + " x " +
+      "Vinduet er for lille til BREKO. Det skal være mindst 80\x01x\x01""25 tegn, nu er det "_cp;
+  constexpr std::string_view kKeysDropped =
+      " Indtil da bliver taster ikke brugt, men Ctrl-C afslutter BREKO."_cp;
+  const std::string text = std::string(kTooSmall) + std::to_string(cols) + kGlue + "x" + kGlue +
                            std::to_string(rows) + "." + std::string(kKeysDropped);
   std::string out = strings_.attributes_off + strings_.clear + strings_.hide_cursor;
   cursor_shown_ = false;
-  const auto lines = wrap(text, static_cast<std::size_t>(std::max(cols, 1)));
-  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < std::min(rows, kRows); ++i)
+  auto lines = wrap(text, static_cast<std::size_t>(std::max(cols, 1)));
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < std::min(rows, kRows); ++i) {
+    std::replace(lines[i].begin(), lines[i].end(), kGlue, ' ');
     out += strings_.move(0, static_cast<int>(i)) + cp865::to_utf8(lines[i]);
+  }
   invalid_ = true;
   return out;
 }

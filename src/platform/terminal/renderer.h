@@ -37,7 +37,8 @@ class Renderer {
   // draws everything. Until called, the terminal is taken to be the grid's size.
   void set_terminal_size(int cols, int rows);
   const ColumnLayout& layout() const { return layout_; }
-  // A terminal of `cols` x `rows`, smaller than the grid: cleared, with a message saying so.
+  // A terminal of `cols` x `rows`, smaller than the grid: cleared, with a message saying so and
+  // that Ctrl-C ends the program (the frontend's part).
   std::string too_small(int cols, int rows);
   // The screen's text rows as UTF-8 lines, trailing blanks cut, up to the last row with text or
   // above the cursor: what stays on the terminal after the program ends.
@@ -52,6 +53,7 @@ class Renderer {
   int wanted_width() const;
   void choose_layout();
   void build_moves();
+  void build_margins();
   const std::string& move(int col, int row) const {
     return moves_[static_cast<std::size_t>(row * layout_.width() + col)];
   }
@@ -70,6 +72,7 @@ class Renderer {
   int left_ = 0;  // the terminal column and row of the layout's top-left cell
   int top_ = 0;
   std::vector<std::string> moves_;  // cursor_address for every cell of the layout, row-major
+  std::string margins_;             // paints the terminal's cells outside the layout
   std::vector<TerminalCell> sent_;  // what the terminal shows in the layout's cells
   std::vector<TerminalCell> image_;
   std::array<std::array<std::uint8_t, kColumns>, kRows> columns_{};  // where each cell went

@@ -231,8 +231,14 @@ long TerminalFrontend::read_keys(Console& console, Clock::time_point now) {
   decoder_.expire(now, keys_);
   if (!keys_.empty()) check_size();
   // Keys typed at the too-small message would act on a screen nobody sees; the message says
-  // they are not used.
-  if (too_small_) keys_.clear();
+  // they are not used, but for Ctrl-C, the one way out there: it ends the program as SIGINT
+  // does, the text kept in the recovery file.
+  if (too_small_) {
+    const bool interrupt = std::any_of(keys_.begin(), keys_.end(),
+                                       [](const DecodedKey& k) { return k.kind == DecodedKey::Kind::kBreak; });
+    keys_.clear();
+    if (interrupt) std::raise(SIGINT);
+  }
   for (const DecodedKey& k : keys_) {
     switch (k.kind) {
       case DecodedKey::Kind::kCode:

@@ -5,7 +5,7 @@
 // do SIGINT, SIGTERM, SIGHUP and a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which then
 // end the process as the signal would have. A terminal smaller than the screen at the start is
 // asked to grow and gets its size back when left; while it is too small, a message stands in
-// for the screen and keys are dropped.
+// for the screen and keys are dropped, but Ctrl-C, which ends the program as SIGINT does.
 #pragma once
 
 #include <chrono>

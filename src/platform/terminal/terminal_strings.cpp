@@ -22,6 +22,8 @@ TerminalStrings ansi_strings() {
     s.background[static_cast<std::size_t>(i)] = "\x1b[4" + std::to_string(i) + "m";
   }
   s.colours = 16;
+  s.indexed_foreground = [](int i) { return "\x1b[38;5;" + std::to_string(i) + "m"; };
+  s.indexed_background = [](int i) { return "\x1b[48;5;" + std::to_string(i) + "m"; };
   s.move_to = [](int x, int y) {
     return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
   };
@@ -61,6 +63,7 @@ ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int t
     return ColourMode::kMonochrome;
   const std::string_view ct = colorterm != nullptr ? colorterm : "";
   if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
+  if (terminal_colours >= 256) return ColourMode::kIndexed256;
   return terminal_colours >= 16 ? ColourMode::kAnsi16 : ColourMode::kAnsi8;
 }
 

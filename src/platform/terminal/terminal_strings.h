@@ -15,6 +15,7 @@ enum class ColourMode {
   kMonochrome,  // reverse, bold and blink only
   kAnsi8,       // 8 colours, bright foregrounds as bold
   kAnsi16,      // 16 colours
+  kIndexed256,  // the VGA palette's nearest of the 256-colour palette's fixed colours
   kTrueColour,  // the VGA palette itself
 };
 
@@ -31,6 +32,8 @@ struct TerminalStrings {
   std::array<std::string, 16> foreground;
   std::array<std::string, 8> background;
   int colours = 8;
+  // setaf and setab for any colour index below `colours`; the 256-colour path uses them.
+  std::function<std::string(int index)> indexed_foreground, indexed_background;
   // cursor_address (cup) for the terminal's column x, row y (0-based), anywhere on the terminal: a
   // larger terminal shows the grid centred.
   std::function<std::string(int x, int y)> move_to;
@@ -49,7 +52,8 @@ TerminalStrings ansi_strings();
 std::string without_padding(std::string_view cap);
 
 // Which colours to use: none with NO_COLOR set (non-empty) or a terminal without colours, the
-// VGA palette where COLORTERM says truecolor or 24bit, else what the terminal has.
+// VGA palette where COLORTERM says truecolor or 24bit, its nearest 256-colour indices where the
+// terminal has 256 or more, else its 16 or 8 ANSI colours.
 ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours);
 
 }  // namespace breko::terminal

@@ -97,6 +97,8 @@ std::optional<TerminalStrings> load_terminfo(int fd, const char* term, std::stri
     s.foreground[static_cast<std::size_t>(i)] = with_parameter(setaf, i);
   for (int i = 0; i < 8 && i < s.colours; ++i)
     s.background[static_cast<std::size_t>(i)] = with_parameter(setab, i);
+  s.indexed_foreground = [setaf](int i) { return with_parameter(setaf, i); };
+  s.indexed_background = [setab](int i) { return with_parameter(setab, i); };
   if (s.clear.empty()) s.clear = s.move(0, 0) + capability("ed");
   del_curterm(cur_term);
   return s;

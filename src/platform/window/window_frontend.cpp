@@ -15,6 +15,7 @@
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 #include "platform/window/sdl_keys.h"
+#include "platform/window/window_icon.h"
 #include "platform/pc/vga_font.h"
 
 namespace breko::window {
@@ -45,8 +46,33 @@ int first_scale() {
   return std::max(1, std::min(usable.w / pc::kPixelWidth, (usable.h - kDecorationAllowance) / pc::kPixelHeight));
 }
 
-// What the program says when the window cannot be had, with SDL's reason.
-std::string cannot_open() { return cp865::to_utf8("BREKO kan ikke åbne et vindue: "_cp) + SDL_GetError(); }
+// The name the window system knows the window by: the desktop entry's (its StartupWMClass and
+// file name), so that a dock shows the entry's icon and name for it.
+constexpr const char* kWindowClass = "dk.breko.breko";
+
+// What the program says when the window cannot be had: why, in Danish, then SDL's own reason,
+// which is English and for whoever looks further, on a line of its own.
+std::string cannot_open(std::string_view why) {
+  return cp865::to_utf8("BREKO kan ikke åbne et vindue: "_cp) + cp865::to_utf8(why) + "\n(SDL: " + SDL_GetError() + ")";
+}
+constexpr std::string_view kNoDisplay = "den grafiske skærm kan ikke nås"_cp;
+constexpr std::string_view kNoWindow = "vinduessystemet gav ikke BREKO et vindue"_cp;
+
+void set_window_class() {
+  // SDL 2 reads the class from its environment (X11 and Wayland apart); SDL 3 underneath
+  // sdl2-compat from its application-id hint.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
+  SDL_SetHint("SDL_APP_ID", kWindowClass);
+}
+
+void set_window_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(kIconPixels), kIconSize,
+                                                         kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;  // a window without its icon still works
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 // Whether the renderer just made draws with OpenGL on the CPU (Mesa's llvmpipe or softpipe, as
 // on a virtual machine or a virtual X server).
@@ -189,13 +215,14 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  set_window_class();
   int init = 0;
   {
     const QuietStderr quiet;
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {
-    error = cannot_open();
+    error = cannot_open(kNoDisplay);
     SDL_Quit();
     return nullptr;
   }
@@ -239,9 +266,10 @@ bool WindowFrontend::create_window(Uint32 renderer_flags, std::string& error) {
                                  pc::kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (window_) {
     SDL_SetWindowMinimumSize(window_.get(), pc::kPixelWidth, pc::kPixelHeight);
+    set_window_icon(window_.get());
     renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, renderer_flags));
   }
-  if (!renderer_sdl_) error = cannot_open();
+  if (!renderer_sdl_) error = cannot_open(kNoWindow);
   return renderer_sdl_ != nullptr;
 }
 
@@ -249,7 +277,7 @@ bool WindowFrontend::create_texture(std::string& error) {
   texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    pc::kPixelWidth, pc::kPixelHeight));
   if (!texture_) {
-    error = cannot_open();
+    error = cannot_open(kNoWindow);
     return false;
   }
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp865.h"
@@ -71,6 +73,24 @@ TEST_F(RendererTest, ColoursAreTheVgaPaletteInTrueColour) {
   EXPECT_EQ(term.cell(0, 0).attr.bg, "0,0,170");
   EXPECT_EQ(term.cell(1, 0).attr.fg, "170,170,170");  // 7 on 0
   EXPECT_EQ(term.cell(1, 0).attr.bg, "0,0,0");
+}
+
+TEST_F(RendererTest, ColoursAreTheVgaPalettesNearestFixedColoursIn256) {
+  // Brown is the cube's AF5F00 (130), not ANSI yellow; no index below 16, which users recolour.
+  constexpr std::array<int, 16> kNearest = {16, 19, 34, 37, 124, 127, 130, 248,
+                                            240, 63, 83, 87, 203, 207, 227, 231};
+  Renderer indexed(ansi_strings(), ColourMode::kIndexed256);
+  for (int c = 0; c < 16; ++c) {
+    console.console_foreground(c);
+    console.console_background(c & 7);
+    console.console_write("x");
+  }
+  term.apply(indexed.frame(console.screen()));
+  for (int c = 0; c < 16; ++c) {
+    EXPECT_EQ(term.cell(c, 0).attr.fg, "idx" + std::to_string(kNearest[static_cast<std::size_t>(c)])) << c;
+    EXPECT_EQ(term.cell(c, 0).attr.bg, "idx" + std::to_string(kNearest[static_cast<std::size_t>(c & 7)])) << c;
+    EXPECT_FALSE(term.cell(c, 0).attr.bold) << c;
+  }
 }
 
 TEST_F(RendererTest, AnsiColoursFollowThePcOrder) {
@@ -176,6 +196,56 @@ TEST_F(RendererTest, ATooSmallTerminalGetsAMessageAndTheScreenComesBackAfterward
   EXPECT_TRUE(renderer.changed(console.screen()));
   present();
   expect_terminal_shows_console();
+}
+
+TEST_F(RendererTest, TheSizeStaysOnOneLineOfTheTooSmallMessageWhichNamesCtrlC) {
+  // Every width from the narrowest that holds its longest word up: the sizes are never split.
+  for (int cols = 10; cols < kColumns; ++cols) {
+    VirtualTerminal small(kColumns, kRows);
+    small.apply(renderer.too_small(cols, 24));
+    std::string text;
+    bool min_size = false, size = false;
+    for (int y = 0; y < 24; ++y) {
+      const std::string row = small.row(y);
+      min_size = min_size || row.find("80 x 25") != std::string::npos;
+      size = size || row.find(std::to_string(cols) + " x 24.") != std::string::npos;
+      text += row.substr(0, row.find_last_not_of(' ') + 1) + " ";
+    }
+    EXPECT_TRUE(min_size) << cols << ": " << text;
+    EXPECT_TRUE(size) << cols << ": " << text;
+    EXPECT_NE(text.find("Ctrl-C afslutter BREKO."), std::string::npos) << cols << ": " << text;
+  }
+}
+
+TEST_F(RendererTest, TheMarginsOfACentredScreenAreBlackButInMonochrome) {
+  constexpr int kCols = 90, kRowsBig = 30;  // the screen at columns 5..84, rows 2..26
+  console.console_background(1);
+  console.console_write("x");
+  for (const ColourMode mode : {ColourMode::kAnsi8, ColourMode::kAnsi16, ColourMode::kIndexed256,
+                                ColourMode::kTrueColour, ColourMode::kMonochrome}) {
+    Renderer big(ansi_strings(), mode);
+    big.set_terminal_size(kCols, kRowsBig);
+    VirtualTerminal t(kCols, kRowsBig);
+    t.apply(big.frame(console.screen()));
+    const std::string black = t.cell(20, 12).attr.bg;  // a cell of the screen in colour 0
+    const std::string blue = t.cell(5, 2).attr.bg;
+    if (mode != ColourMode::kMonochrome) {
+      EXPECT_NE(black, blue) << static_cast<int>(mode);
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, {89, 29}, {4, 2}, {85, 26}, {45, 1}, {45, 27}, {0, 29}}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << " cell " << x << "," << y);
+      EXPECT_EQ(t.cell(x, y).ch, U' ');
+      if (mode == ColourMode::kMonochrome) {
+        EXPECT_EQ(t.cell(x, y).attr, VirtualTerminal::Attr{}) << "the terminal's own colours";
+      } else {
+        EXPECT_EQ(t.cell(x, y).attr.bg, black);
+      }
+    }
+    // Later frames send only what changed: the margins are not painted again.
+    console.console_goto(40, 20);
+    console.console_write("y");
+    EXPECT_LT(big.frame(console.screen()).size(), 100u) << static_cast<int>(mode);
+  }
 }
 
 TEST_F(RendererTest, TextLinesKeepTheRowsUpToTheCursor) {

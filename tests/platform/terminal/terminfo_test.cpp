@@ -23,6 +23,9 @@ TEST(Terminfo, Tmux256ColourHasEverythingItNeeds) {
   EXPECT_GE(s->colours, 16);
   EXPECT_EQ(s->foreground[9], "\x1b[91m");
   EXPECT_EQ(s->background[4], "\x1b[44m");
+  EXPECT_EQ(s->colours, 256);
+  EXPECT_EQ(s->indexed_foreground(130), "\x1b[38;5;130m");
+  EXPECT_EQ(s->indexed_background(19), "\x1b[48;5;19m");
   EXPECT_TRUE(contains(s->show_cursor, "\x1b[2 q")) << "a steady block";
   EXPECT_TRUE(contains(s->enter, "\x1b[?1049h"));
   EXPECT_TRUE(contains(s->leave, "\x1b[?1049l"));
@@ -106,13 +109,17 @@ TEST(ColourMode, FollowsNoColorColortermAndTheTerminal) {
     ColourMode mode;
   };
   for (const Case& c : {
-           Case{nullptr, nullptr, 256, ColourMode::kAnsi16},
+           Case{nullptr, nullptr, 256, ColourMode::kIndexed256},
+           Case{nullptr, nullptr, 88, ColourMode::kAnsi16},
+           Case{nullptr, nullptr, 16, ColourMode::kAnsi16},
            Case{nullptr, nullptr, 8, ColourMode::kAnsi8},
            Case{nullptr, "truecolor", 256, ColourMode::kTrueColour},
            Case{nullptr, "24bit", 8, ColourMode::kTrueColour},
-           Case{nullptr, "yes", 256, ColourMode::kAnsi16},
+           Case{nullptr, "yes", 256, ColourMode::kIndexed256},
+           Case{nullptr, "yes", 16, ColourMode::kAnsi16},
            Case{"1", "truecolor", 256, ColourMode::kMonochrome},
-           Case{"", nullptr, 256, ColourMode::kAnsi16},  // NO_COLOR counts only when not empty
+           Case{"", nullptr, 16, ColourMode::kAnsi16},  // NO_COLOR counts only when not empty
+           Case{"1", nullptr, 256, ColourMode::kMonochrome},
            Case{nullptr, nullptr, -1, ColourMode::kMonochrome},
            Case{nullptr, "truecolor", 2, ColourMode::kMonochrome},
        })

@@ -119,6 +119,9 @@ class VirtualTerminal {
         (v == 38 ? attr_.fg : attr_.bg) = std::to_string(p[k + 2]) + "," +
                                           std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]);
         k += 4;
+      } else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+        (v == 38 ? attr_.fg : attr_.bg) = "idx" + std::to_string(p[k + 2]);
+        k += 2;
       }
     }
   }

@@ -19,6 +19,15 @@ expect_eq "blue background" "$(cell 1 1)" "20 1 1"
 [[ $(cell 27 4) == @("?? 11 1"|"?? 1 11") ]] || fail "letter cell 27,4: $(cell 27 4)"
 [[ $(cell 70 3) == @("?? 7 1"|"?? 1 7") ]] || fail "emblem cell 70,3: $(cell 70 3)"
 
+# --- the window as the desktop knows it: the desktop entry's class, the program's icon ----------
+entry=$(dirname "$0")/../../../packaging/dk.breko.breko.desktop
+expect_eq "the entry's StartupWMClass" "$(sed -n 's/^StartupWMClass=//p' "$entry")" "dk.breko.breko"
+expect_eq "WM_CLASS" "$(xprop -id "$wid" -notype WM_CLASS)" 'WM_CLASS = "dk.breko.breko", "dk.breko.breko"'
+# 64 x 64 ARGB: a corner outside the rounded square is transparent, the square the title
+# screen's opaque blue (0xFF0000AA).
+expect_eq "_NET_WM_ICON" "$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c '=$0 $1 $2 $1000\n' _NET_WM_ICON)" \
+  "_NET_WM_ICON=64 64 0 $((0xFF0000AA))"
+
 # --- the main screen ---------------------------------------------------------------------------
 keys space
 wait_for "Afslut" 3

@@ -4,6 +4,7 @@
 
 #include "batch/batch_report.h"
 #include "platform/cp865.h"
+#include "platform/dos_path.h"
 
 namespace breko {
 
@@ -89,7 +90,21 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
     } else if (!options_ended && test && a == "--vis-alle") {
       c.show_all = true;
     } else if (!options_ended && test && a == "--json") {
-      c.json = true;
+      c.format = BatchCommand::Format::kJson;
+    } else if (!options_ended && test && a == "--ens") {
+      c.same = true;
+    } else if (!options_ended && option_value(args, i, "--format", value, missing)) {
+      if (!test) return usage_error("--format hører kun til test"_cp);
+      if (value == "tabel") c.format = BatchCommand::Format::kTable;
+      else if (value == "json") c.format = BatchCommand::Format::kJson;
+      else if (value == "csv") c.format = BatchCommand::Format::kCsv;
+      else if (value == "gradescope") c.format = BatchCommand::Format::kGradescope;
+      else return usage_error("--format skal være tabel, json, csv eller gradescope, ikke "_cp,
+                              missing ? "" : value);
+    } else if (!options_ended && option_value(args, i, "--ud", value, missing)) {
+      if (!test) return usage_error("--ud hører kun til test"_cp);
+      if (missing || value.empty()) return usage_error("--ud mangler en mappe");
+      c.out_folder = std::string(value);
     } else if (!options_ended && a.size() > 1 && a.front() == '-') {
       return usage_error("ukendt tilvalg: ", a);
     } else {
@@ -98,8 +113,13 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
   }
   if (test) {
     if (names.empty()) return usage_error("filen med testtilfælde mangler"_cp);
-    c.cases = names.front();
-    names.erase(names.begin());
+    // A program first means no cases file: each program brings its own cases.
+    c.own_cases = names.front().size() > 4 && dos::same_name(names.front().substr(
+                      names.front().size() - 4), ".BRK");
+    if (!c.own_cases) {
+      c.cases = names.front();
+      names.erase(names.begin());
+    }
   }
   if (names.empty()) return usage_error("filnavn mangler");
   c.files = std::move(names);

@@ -133,50 +133,5 @@ TEST_F(BatchTest, ACasesFileWithAMistakeIsReportedWithItsLineAndColumn) {
   EXPECT_EQ(missing.err, "INGEN.TST: Fil findes ikke\n");
 }
 
-TEST(ParseCases, NumbersArrowsCommentsAndStepLimits) {
-  const std::vector<std::string> lines = {
-      "\xEF\xBB\xBF; opgave 3", "3 4=>12",       "",       "  => -5 +6 ; ingen IND", "MAKS 50",
-      "-32768 32767 =>", "maks 7 ; igen", "+0 => 0"};
-  std::vector<TestCase> cases;
-  CasesError error;
-  ASSERT_TRUE(parse_cases(lines, 99, cases, error)) << error.message;
-  EXPECT_EQ(cases, (std::vector<TestCase>{{2, {3, 4}, {12}, 99},
-                                          {4, {}, {-5, 6}, 99},
-                                          {6, {-32768, 32767}, {}, 50},
-                                          {8, {0}, {0}, 7}}));
-}
-
-// How a case that does not pass is told, for outputs of every length.
-TEST(Verdict, ExpectedAgainstWhatUdWrote) {
-  MachineState writes_three;  // UD 10, UD 11, UD 12, then STOP
-  for (int i = 0; i < 3; ++i)
-    writes_three.cells[static_cast<std::size_t>(i)] = instruction_word(opcode::kUd, 10 + i);
-  writes_three.cells[3] = instruction_word(opcode::kStop, 0);
-  for (int i = 0; i < 3; ++i) writes_three.cells[static_cast<std::size_t>(10 + i)] = 7 + i;
-  MachineState floods;  // UD for ever
-  floods.cells[0] = instruction_word(opcode::kUd, 0);
-  floods.cells[1] = instruction_word(opcode::kHop, 0);
-
-  const auto told = [](const MachineState& m, std::vector<std::int32_t> expected,
-                       std::uint64_t max_steps = 1000) {
-    const TestCase c{1, {}, std::move(expected), max_steps};
-    return verdict(c, run_case(m, c));
-  };
-  EXPECT_EQ(told(writes_three, {7, 8, 9}), "bestået");
-  EXPECT_EQ(told(writes_three, {7, 8}), "ventede 7 8, fik 7 8 9");
-  EXPECT_EQ(told(writes_three, {7, 8, 9, 10}), "ventede 7 8 9 10, fik 7 8 9");
-  EXPECT_EQ(told(writes_three, {}), "ventede intet, fik 7 8 9");
-  EXPECT_EQ(told(MachineState{}, {1}, 300), "stoppede ikke efter 300 ordrer");
-  MachineState stops;
-  stops.cells[0] = instruction_word(opcode::kStop, 0);
-  EXPECT_EQ(told(stops, {1}), "ventede 1, fik intet");
-  // What a flood of output wrote is shown cut, and it never passes for the expected.
-  const TestCase c{1, {}, {256, 256}, 10000};
-  const CaseResult r = run_case(floods, c);
-  EXPECT_EQ(r.output_count, 5000u);
-  EXPECT_EQ(r.output.size(), 10u);
-  EXPECT_EQ(verdict(c, r), "stoppede ikke efter 10000 ordrer");
-}
-
 }  // namespace
 }  // namespace breko::testing

@@ -181,6 +181,20 @@ TEST_F(ClassTest, APassByWrapAroundIsFlagged) {
   EXPECT_EQ(j["files"][0]["points"], 6);
 }
 
+// The guide's teacher chapter shows this run: its example is what the program writes.
+TEST_F(ClassTest, TheGuidesExampleIsWhatTheProgramWrites) {
+  const std::string guide = read_file(std::filesystem::path(BREKO_SOURCE_DIR) / "docs/vejledning.md");
+  std::string shown;
+  for (const std::string& line : lines_of(read_file(std::filesystem::path(BREKO_SOURCE_DIR) /
+                                                    "tests/batch/class/GANGE.TST")))
+    shown += "    " + line + "\n";
+  shown += "    $ breko test --vis-alle GANGE.TST GANGE1.BRK\n";
+  for (const std::string& line :
+       lines_of(batch({"test", "--vis-alle", "GANGE.TST", "GANGE1.BRK"}, "", class_folder).out))
+    shown += "    " + line + "\n";
+  EXPECT_THAT(guide, HasSubstr(shown));
+}
+
 TEST_F(ClassTest, ForbiddenAndRequiredInstructionsFailAProgramWithTheReason) {
   const BatchOutcome o = batch({"test", "GANGE.TST", "GANGE2.BRK"}, "", class_folder);
   EXPECT_EQ(o.status, batch_status::kCaseFailed);

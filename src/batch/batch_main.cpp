@@ -81,8 +81,9 @@ class FileTrace final : public TraceSink {
 };
 
 // One program read and assembled; the status says what went wrong, with the message on err.
+// An empty program is no error to list, but one to run: it would only loop through empty cells.
 int assemble_program(const std::string& typed, FileSystem& files, std::ostream& err,
-                     ProgramFile& program) {
+                     ProgramFile& program, bool to_run) {
   program = read_program(typed, files, err);
   switch (program.outcome) {
     case ProgramFile::Outcome::kAssembled:
@@ -92,6 +93,10 @@ int assemble_program(const std::string& typed, FileSystem& files, std::ostream& 
       return batch_status::kNoFile;
     case ProgramFile::Outcome::kNotAssembled:
       err << assembly_error_report(program.name.shown, program.text, program.assembly);
+      return batch_status::kAssemblyError;
+    case ProgramFile::Outcome::kEmpty:
+      if (!to_run) break;
+      err << program.name.shown << ": " << kEmptyProgramText << '\n';
       return batch_status::kAssemblyError;
   }
   return batch_status::kStopped;
@@ -142,7 +147,8 @@ void head(const BatchCommand& c, std::size_t index, std::ostream& to) {
   if (c.files.size() < 2) return;
   SourceName name;
   if (index > 0) to << '\n';
-  to << (source_name(c.files[index], name) ? name.shown : shown_name(c.files[index])) << ":\n";
+  source_name(c.files[index], name);
+  to << name.shown << ":\n";
 }
 
 int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err, FileSystem& files) {
@@ -151,7 +157,7 @@ int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err, 
     head(c, i, out);
     out.flush();  // the heading before any message about the file
     ProgramFile program;
-    const int file_status = assemble_program(c.files[i], files, err, program);
+    const int file_status = assemble_program(c.files[i], files, err, program, false);
     if (file_status == batch_status::kStopped) write_image(out, program.machine);
     out.flush();
     status = worse_status(status, file_status);
@@ -169,7 +175,7 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
     head(c, i, out);
     out.flush();
     ProgramFile program;
-    int file_status = assemble_program(c.files[i], files, err, program);
+    int file_status = assemble_program(c.files[i], files, err, program, true);
     MachineState& machine = program.machine;
     const SourceName& name = program.name;
     if (file_status == batch_status::kStopped) {
@@ -202,7 +208,8 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
 
 int batch_main(std::span<const std::string> args, ByteSource& in, std::ostream& out,
                std::ostream& err, FileSystem& files) {
-  const BatchCommand command = parse_batch_arguments(args);
+  BatchCommand command = parse_batch_arguments(args);
+  command.files = expand_folders(command.files, files);
   int status = batch_status::kStopped;
   switch (command.kind) {
     case BatchCommand::Kind::kHelp:
@@ -217,7 +224,7 @@ int batch_main(std::span<const std::string> args, ByteSource& in, std::ostream& 
       status = run_files(command, in, out, err, files);
       break;
     case BatchCommand::Kind::kTest:
-      status = test_files(command, out, err, files);
+      status = test_files(command, in, out, err, files);
       break;
   }
   // What was written is checked once it has all been handed on: a full disk or a closed stream

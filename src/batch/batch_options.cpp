@@ -4,6 +4,7 @@
 
 #include "batch/batch_report.h"
 #include "platform/cp865.h"
+#include "platform/dos_path.h"
 
 namespace breko {
 
@@ -89,7 +90,21 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
     } else if (!options_ended && test && a == "--vis-alle") {
       c.show_all = true;
     } else if (!options_ended && test && a == "--json") {
-      c.json = true;
+      c.format = BatchCommand::Format::kJson;
+    } else if (!options_ended && test && a == "--ens") {
+      c.same = true;
+    } else if (!options_ended && option_value(args, i, "--format", value, missing)) {
+      if (!test) return usage_error("--format hører kun til test"_cp);
+      if (value == "tabel") c.format = BatchCommand::Format::kTable;
+      else if (value == "json") c.format = BatchCommand::Format::kJson;
+      else if (value == "csv") c.format = BatchCommand::Format::kCsv;
+      else if (value == "gradescope") c.format = BatchCommand::Format::kGradescope;
+      else return usage_error("--format skal være tabel, json, csv eller gradescope, ikke "_cp,
+                              missing ? "" : value);
+    } else if (!options_ended && option_value(args, i, "--ud", value, missing)) {
+      if (!test) return usage_error("--ud hører kun til test"_cp);
+      if (missing || value.empty()) return usage_error("--ud mangler en mappe");
+      c.out_folder = std::string(value);
     } else if (!options_ended && a.size() > 1 && a.front() == '-') {
       return usage_error("ukendt tilvalg: ", a);
     } else {
@@ -98,8 +113,13 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
   }
   if (test) {
     if (names.empty()) return usage_error("filen med testtilfælde mangler"_cp);
-    c.cases = names.front();
-    names.erase(names.begin());
+    // A program first means no cases file: each program brings its own cases.
+    c.own_cases = names.front().size() > 4 && dos::same_name(names.front().substr(
+                      names.front().size() - 4), ".BRK");
+    if (!c.own_cases) {
+      c.cases = names.front();
+      names.erase(names.begin());
+    }
   }
   if (names.empty()) return usage_error("filnavn mangler");
   c.files = std::move(names);
@@ -109,7 +129,8 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
 std::string_view batch_help_text() {
   return "Brug: breko asm FIL...\n"
          "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
-         "      breko test [--max-steps N] [--vis-alle] [--json] TILFÆLDE FIL...\n"
+         "      breko test [--max-steps N] [--vis-alle] [--format F] [--ud MAPPE] [--ens]\n"
+         "                 [TILFÆLDE] FIL...\n"
          "\n"
          "Assemblerer, kører og afprøver BREKO-programmer uden skærm, fx når mange\n"
          "elevers programmer skal prøves. FIL læses som med Load (uden filtype læses\n"
@@ -129,7 +150,9 @@ std::string_view batch_help_text() {
          "         linie for hvert program: navnet, antal beståede tilfælde ud af alle,\n"
          "         og det første tilfælde, der ikke bestod, med hvad der gik galt. Et\n"
          "         tilfælde består, når programmet når STOP efter at have skrevet netop\n"
-         "         de ventede tal med UD.\n"
+         "         de ventede tal med UD. Er den første fil et program (.BRK) eller en\n"
+         "         mappe, afprøves hvert program med sine egne ;=-linier. TILFÆLDE - læser\n"
+         "         tilfældene fra standard-input. En mappe står for alle .BRK-filer i den.\n"
          "\n"
          "Med flere filer får hver fil sit resultat med navnet over; run giver dem alle\n"
          "det samme input.\n"
@@ -140,12 +163,25 @@ std::string_view batch_help_text() {
          "                  ordet i symbolsk form, A efter ordren og hvad IND læste eller\n"
          "                  UD skrev\n"
          "  --vis-alle      test: skriv også en linie for hvert tilfælde\n"
-         "  --json          test: skriv resultatet som JSON\n"
+         "  --format F      test: tabel (standard), json, csv (UTF-8 med BOM, en linie\n"
+         "                  pr. fil: fil, point, maks, bestået, tilfælde, første fejl)\n"
+         "                  eller gradescope (results.json pr. fil i MAPPE/NAVN/)\n"
+         "  --json          test: det samme som --format json\n"
+         "  --ud MAPPE      test: mappen til gradescope-resultaterne\n"
+         "  --ens           test: vis grupper af filer med samme program (navne,\n"
+         "                  kommentarer og opstilling tæller ikke)\n"
          "  --help          vis denne hjælp\n"
          "\n"
          "Filen TILFÆLDE har et tilfælde på hver linie: tallene til IND, så =>, så de\n"
          "tal, UD skal skrive, alle adskilt af blanktegn. ; indleder en kommentar, og en\n"
          "linie \"maks N\" sætter grænsen for antal ordrer for tilfældene efter den.\n"
+         "Foran tallene kan stå et navn og et kolon, efter dem \"point N\" (ellers 1), og\n"
+         "\"skjult\" først gør tilfældet skjult for eleven. En linie, der ender med \\,\n"
+         "fortsætter på den næste. \"kræv MULT\" og \"forbyd DIV\" (alle ordrer) kræver\n"
+         "eller forbyder en ordre i programmet. Store og små bogstaver er ens. I et\n"
+         "program er en linie, der begynder med ;=, et tilfælde til elevens afprøvning.\n"
+         "Et tilfælde, der bestod, men hvor A løb over ±32767, eller hvor IND ikke\n"
+         "læste alle tallene, mærkes (!) i tabellen. JSON har feltet \"version\" (2).\n"
          "\n"
          "En fejl i programmet skrives som FIL:LINIE:KOLONNE: fejltekst, med linien og en\n"
          "^ under kolonnen. Navne skrives med styretegn og andet end UTF-8 som \\xHH.\n"

@@ -12,6 +12,9 @@ namespace breko {
 
 inline constexpr std::uint64_t kDefaultMaxSteps = 1'000'000;
 
+// The cases file name that reads the cases from standard input.
+inline constexpr std::string_view kCasesFromStandardInput = "-";
+
 // The --trace argument that sends the trace to standard error.
 inline constexpr std::string_view kTraceToStandardError = "-";
 
@@ -23,7 +26,14 @@ struct BatchCommand {
   std::uint64_t max_steps = kDefaultMaxSteps;
   std::optional<std::string> trace;  // kRun: where the trace goes, a file or "-"
   bool show_all = false;             // kTest: a line for every case, not only the first failing
-  bool json = false;                 // kTest: the result as JSON
+  // kTest: how the result is written. kGradescope: one results.json for each program, in the
+  // folder `out_folder` (standard output when there is one program and no folder).
+  enum class Format { kTable, kJson, kCsv, kGradescope };
+  Format format = Format::kTable;
+  std::optional<std::string> out_folder;  // kTest: --ud
+  bool same = false;                      // kTest: --ens, the groups of equal programs
+  // kTest: no cases file; each program is tried on the ";=" cases it holds.
+  bool own_cases = false;
   std::string error;                 // kUsageError: what was wrong (UTF-8)
   bool operator==(const BatchCommand&) const = default;
 };

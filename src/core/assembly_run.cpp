@@ -33,7 +33,8 @@ struct NoDisplay final : CellSink {
 };
 }  // namespace
 
-AssemblyResult assemble_text(const SourceText& text, MachineState& machine) {
+AssemblyResult assemble_text(const SourceText& text, MachineState& machine,
+                             AssemblyState* state) {
   MachineState work = machine;
   NoDisplay no_display;
   AssemblyRun run(text, work, no_display);
@@ -42,6 +43,7 @@ AssemblyResult assemble_text(const SourceText& text, MachineState& machine) {
     run.end_line();
   }
   AssemblyResult r = run.result();
+  if (state != nullptr) *state = run.translator().state();
   if (r.AssemblyStatus == kAssemblyOk)
     machine.cells = work.cells;
   else

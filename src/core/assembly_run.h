@@ -47,7 +47,9 @@ class AssemblyRun {
 
 // Assembles the whole text with no screen. On success (status 0) machine.cells hold the
 // program; on an error machine is left as it was, so no half-assembled program is ever loaded,
-// and the result's line map is empty.
-AssemblyResult assemble_text(const SourceText& text, MachineState& machine);
+// and the result's line map is empty. `state`, when given, receives where the run placed the
+// code and the variables.
+AssemblyResult assemble_text(const SourceText& text, MachineState& machine,
+                             AssemblyState* state = nullptr);
 
 }  // namespace breko

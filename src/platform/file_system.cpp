@@ -499,6 +499,39 @@ int HostFileSystem::open_text_file(std::string_view path, std::unique_ptr<TextRe
   return kDosOk;
 }
 
+int FileSystem::open_host_file(std::string_view, std::unique_ptr<TextReader>& reader) {
+  reader.reset();
+  return kDosInvalidName;
+}
+
+int HostFileSystem::open_host_file(std::string_view host_name,
+                                   std::unique_ptr<TextReader>& reader) {
+  reader.reset();
+  const fs::path given{std::string(host_name)};
+  int fd = -1;
+  const fs::path path = given.is_absolute() ? given : host_path(current_) / given;
+  if (::access(path.c_str(), F_OK) != 0) return kDosFileNotFound;
+  if (const int error = open_regular(path, O_RDONLY, fd)) return error;
+  reader = std::make_unique<HostTextReader>(fd);
+  return kDosOk;
+}
+
+int FileSystem::make_directory(std::string_view) { return kDosAccessDenied; }
+
+int HostFileSystem::make_directory(std::string_view path) {
+  Located located;
+  if (const int error = locate(current_, path, located)) return error;
+  if (const int error = check_file_name(located.name)) return error;
+  std::string host_name;
+  if (look_up(host_path(located.directory), located.name, host_name) != kDosOk)
+    host_name = cp865::to_utf8(located.name);
+  std::error_code ec;
+  const fs::path target = host_path(located.directory) / host_name;
+  fs::create_directory(target, ec);
+  if (ec) return dos_error(ec.value(), kDosAccessDenied);
+  return fs::is_directory(target, ec) ? kDosOk : kDosAccessDenied;
+}
+
 int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) {
   writer.reset();
   Located located;

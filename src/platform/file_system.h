@@ -56,6 +56,11 @@ class FileSystem {
   // Creates a file for writing, or a new version of an existing one (TextWriter says when it
   // takes the old one's place); on success `writer` holds it.
   virtual int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) = 0;
+  // Opens a file by its host name as a shell passes it, relative to the current directory: for
+  // names no CP865 path can spell. kDosInvalidName where there is no host file tree.
+  virtual int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader);
+  // Makes the folder `path` (CP865) unless it is there already.
+  virtual int make_directory(std::string_view path);
 };
 
 // The host's own file tree. On POSIX the whole tree is drive C: (C:\ is "/"), "/" is a
@@ -84,6 +89,8 @@ class HostFileSystem : public FileSystem {
                  DirEntry& found) override;
   int open_text_file(std::string_view path, std::unique_ptr<TextReader>& reader) override;
   int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) override;
+  int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader) override;
+  int make_directory(std::string_view path) override;
 
  private:
   // Host names of the components below "/" (UTF-8), the current directory.

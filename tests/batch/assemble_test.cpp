@@ -131,7 +131,7 @@ TEST_F(BatchTest, FileProblemsGiveLoadsTextsAndStatus2) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"asm", "MANGLER.BRK"}, "MANGLER.BRK: Fil findes ikke\n"},
       {{"run", "nowhere/X.BRK"}, "nowhere/X.BRK: Katalogsti findes ikke\n"},
-      {{"asm", "sub"}, "sub.BRK: Fil findes ikke\n"},
+      {{"asm", "sub"}, "sub: er en mappe uden .BRK-filer\n"},
       {{"asm", "X*.BRK"}, "X*.BRK: Fejl i filnavn\n"},
   };
   for (const auto& [args, err] : cases) {
@@ -142,12 +142,19 @@ TEST_F(BatchTest, FileProblemsGiveLoadsTextsAndStatus2) {
   }
 }
 
-TEST_F(BatchTest, ANameWithACharacterOutsideTheCodePageOpensNothing) {
-  // Dropping the "€" would name this file instead.
-  put_source("PRVE.BRK", {"      STOP"});
-  const BatchOutcome o = batch({"asm", "PR€VE.BRK"});
-  EXPECT_EQ(o.status, batch_status::kNoFile);
-  EXPECT_EQ(o.err, "PR€VE.BRK: Fejl i filnavn\n");
+// Batch mode opens what the shell gives it, even where the code page has no such character;
+// dropping the character would open another file.
+TEST_F(BatchTest, ANameWithACharacterOutsideTheCodePageOpensThatFile) {
+  put_source("PRVE.BRK", {"      HENT 7"});
+  const BatchOutcome missing = batch({"asm", "PR€VE.BRK"});
+  EXPECT_EQ(missing.status, batch_status::kNoFile);
+  EXPECT_EQ(missing.err, "PR€VE.BRK: Fil findes ikke\n");
+  for (const std::string name : {"PR€VE", "😀", "caf\xe9"}) {
+    dir.put(name + ".BRK", "      STOP\r\n");
+    const BatchOutcome o = batch({"asm", name});
+    EXPECT_EQ(o.status, batch_status::kStopped) << name << o.err;
+    EXPECT_EQ(o.out, "  0    256  STOP   0\n");
+  }
 }
 
 TEST_F(BatchTest, ReadErrorStopsWithStatus2) {

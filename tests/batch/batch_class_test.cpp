@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "batch/batch.h"
 #include "batch/batch_test.h"
 #include "batch_fixture.h"
+#include "support/temp_directory.h"
 
 namespace breko::testing {
 namespace {
@@ -17,6 +21,13 @@ using ::testing::HasSubstr;
 
 const std::vector<std::string> kClass = {"RIGTIG.BRK", "FORKERT.BRK", "ENDELOES.BRK",
                                          "FEJL.BRK",   "DIVNUL.BRK",  "MERE.BRK"};
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 class ClassTest : public BatchTest {
  protected:
@@ -37,7 +48,7 @@ TEST_F(ClassTest, OneLinePerPupilWithTheFirstFailingCase) {
   EXPECT_EQ(o.out,
             "RIGTIG.BRK    5/5  bestået\n"
             "FORKERT.BRK   1/5  tilfælde 1 (4 6 => 5): ventede 5, fik 10\n"
-            "ENDELOES.BRK  0/5  tilfælde 1 (4 6 => 5): stoppede ikke efter 1000000 ordrer\n"
+            "ENDELOES.BRK  0/5  tilfælde 1 (4 6 => 5): stoppede ikke efter 1000000 ordrer (havde skrevet 5)\n"
             "FEJL.BRK      0/5  kan ikke assembleres: 13:5: Konstanter defineres med \"=\" alene\n"
             "DIVNUL.BRK    0/5  tilfælde 1 (4 6 => 5): DIV. MED 0\n"
             "MERE.BRK      0/5  tilfælde 1 (4 6 => 5): ventede mere input\n"
@@ -55,8 +66,8 @@ TEST_F(ClassTest, EveryCaseOnRequest) {
                                "ENDELOES.BRK"));
   // The "maks 1000" line holds for the last case only.
   EXPECT_THAT(o.out,
-              HasSubstr("    tilfælde 4 (0 1 => 0): stoppede ikke efter 1000000 ordrer\n"
-                        "    tilfælde 5 (100 -100 => 0): stoppede ikke efter 1000 ordrer\n"));
+              HasSubstr("    tilfælde 4 (0 1 => 0): stoppede ikke efter 1000000 ordrer (havde skrevet 0)\n"
+                        "    tilfælde 5 (100 -100 => 0): stoppede ikke efter 1000 ordrer (havde skrevet 0)\n"));
 }
 
 TEST_F(ClassTest, TheSameResultAsJson) {
@@ -78,9 +89,12 @@ TEST_F(ClassTest, TheSameResultAsJson) {
   EXPECT_EQ(right["passed"], 5);
   EXPECT_TRUE(right["error"].is_null());
   EXPECT_EQ(right["cases"][1],
-            nlohmann::json::parse(R"({"line": 3, "input": [-3, 7], "expected": [2], "output": [2],
+            nlohmann::json::parse(R"({"line": 3, "name": "", "points": 1, "hidden": false,
+                                      "input": [-3, 7], "expected": [2], "output": [2],
                                       "output_count": 1, "end": "stop", "steps": 8,
+                                      "inputs_read": 2, "wrapped": false, "doubtful": false,
                                       "passed": true, "message": "bestået"})"));
+  EXPECT_EQ(j["version"], kTestJsonVersion);
   const nlohmann::json& wrong = j["files"][1]["cases"][0];
   EXPECT_EQ(wrong["output"], nlohmann::json::parse("[10]"));
   EXPECT_EQ(wrong["message"], "ventede 5, fik 10");
@@ -119,7 +133,7 @@ TEST_F(BatchTest, ACasesFileWithAMistakeIsReportedWithItsLineAndColumn) {
       {"maks 0\n1 => 1\n", "C.TST:1:6: efter maks skal stå ét helt tal fra 1\n"},
       {"maks\n", "C.TST:1:1: efter maks skal stå ét helt tal fra 1\n"},
       {"1 => \x1b[2J\n", "C.TST:1:6: ventede et helt tal fra -32768 til 32767, ikke \\x1b[2J\n"},
-      {std::string(1001, ' ') + "1 => 1\n", "C.TST:1:1001: linien er for lang\n"},
+      {std::string(1001, ' ') + "1 => 1\n", "C.TST:1:1001: linien er for lang (højst 1000 tegn)\n"},
   };
   for (const auto& [text, err] : cases) {
     dir.put("C.TST", text);
@@ -133,49 +147,134 @@ TEST_F(BatchTest, ACasesFileWithAMistakeIsReportedWithItsLineAndColumn) {
   EXPECT_EQ(missing.err, "INGEN.TST: Fil findes ikke\n");
 }
 
-TEST(ParseCases, NumbersArrowsCommentsAndStepLimits) {
-  const std::vector<std::string> lines = {
-      "\xEF\xBB\xBF; opgave 3", "3 4=>12",       "",       "  => -5 +6 ; ingen IND", "MAKS 50",
-      "-32768 32767 =>", "maks 7 ; igen", "+0 => 0"};
-  std::vector<TestCase> cases;
-  CasesError error;
-  ASSERT_TRUE(parse_cases(lines, 99, cases, error)) << error.message;
-  EXPECT_EQ(cases, (std::vector<TestCase>{{2, {3, 4}, {12}, 99},
-                                          {4, {}, {-5, 6}, 99},
-                                          {6, {-32768, 32767}, {}, 50},
-                                          {8, {0}, {0}, 7}}));
+// The faults a teacher met on a real class, each by its reproduction.
+TEST_F(ClassTest, LoadWarningsStandInTheFilesLineAndJsonNotOnStandardError) {
+  const BatchOutcome o = batch({"test", "OPGAVE.TST", "LANG.BRK"}, "", class_folder);
+  EXPECT_EQ(o.err, "");
+  EXPECT_THAT(o.out, HasSubstr("LANG.BRK  0/5  kan ikke assembleres: 9:24: \":\" eller \"=\" "
+                               "forventet; advarsel: Lange linier i filen er ikke fuldt indlæst\n"));
+  const nlohmann::json j =
+      nlohmann::json::parse(batch({"test", "--json", "OPGAVE.TST", "LANG"}, "", class_folder).out);
+  EXPECT_EQ(j["files"][0]["warnings"],
+            nlohmann::json::parse(R"(["advarsel: Lange linier i filen er ikke fuldt indlæst"])"));
 }
 
-// How a case that does not pass is told, for outputs of every length.
-TEST(Verdict, ExpectedAgainstWhatUdWrote) {
-  MachineState writes_three;  // UD 10, UD 11, UD 12, then STOP
-  for (int i = 0; i < 3; ++i)
-    writes_three.cells[static_cast<std::size_t>(i)] = instruction_word(opcode::kUd, 10 + i);
-  writes_three.cells[3] = instruction_word(opcode::kStop, 0);
-  for (int i = 0; i < 3; ++i) writes_three.cells[static_cast<std::size_t>(10 + i)] = 7 + i;
-  MachineState floods;  // UD for ever
-  floods.cells[0] = instruction_word(opcode::kUd, 0);
-  floods.cells[1] = instruction_word(opcode::kHop, 0);
+// A multiplication by repeated addition that tests its counter at the end passes "9 0 => 0" only
+// because the counter wraps round: passed, but flagged in the table, --vis-alle and JSON.
+TEST_F(ClassTest, APassByWrapAroundIsFlagged) {
+  const BatchOutcome o =
+      batch({"test", "--vis-alle", "GANGE.TST", "GANGE1.BRK"}, "", class_folder);
+  EXPECT_EQ(o.status, batch_status::kStopped);
+  EXPECT_EQ(o.out,
+            "GANGE1.BRK  3/3  bestået (!) tilfælde 2 (nul: 9 0 => 0): A løb over ±32767\n"
+            "    tilfælde 1 (lille: 3 4 => 12): bestået\n"
+            "    tilfælde 2 (nul: 9 0 => 0): bestået, men A løb over ±32767\n"
+            "    tilfælde 3 (stor: 100 100 => 10000): bestået\n"
+            "Bestået: 1 af 1 filer, 3 af 3 tilfælde\n");
+  const nlohmann::json j = nlohmann::json::parse(
+      batch({"test", "--format=json", "GANGE.TST", "GANGE1.BRK"}, "", class_folder).out);
+  const nlohmann::json& nul = j["files"][0]["cases"][1];
+  EXPECT_EQ(nul["steps"], 524291);
+  EXPECT_EQ(nul["wrapped"], true);
+  EXPECT_EQ(nul["doubtful"], true);
+  EXPECT_EQ(nul["inputs_read"], 2);
+  EXPECT_EQ(j["files"][0]["points"], 6);
+}
 
-  const auto told = [](const MachineState& m, std::vector<std::int32_t> expected,
-                       std::uint64_t max_steps = 1000) {
-    const TestCase c{1, {}, std::move(expected), max_steps};
-    return verdict(c, run_case(m, c));
-  };
-  EXPECT_EQ(told(writes_three, {7, 8, 9}), "bestået");
-  EXPECT_EQ(told(writes_three, {7, 8}), "ventede 7 8, fik 7 8 9");
-  EXPECT_EQ(told(writes_three, {7, 8, 9, 10}), "ventede 7 8 9 10, fik 7 8 9");
-  EXPECT_EQ(told(writes_three, {}), "ventede intet, fik 7 8 9");
-  EXPECT_EQ(told(MachineState{}, {1}, 300), "stoppede ikke efter 300 ordrer");
-  MachineState stops;
-  stops.cells[0] = instruction_word(opcode::kStop, 0);
-  EXPECT_EQ(told(stops, {1}), "ventede 1, fik intet");
-  // What a flood of output wrote is shown cut, and it never passes for the expected.
-  const TestCase c{1, {}, {256, 256}, 10000};
-  const CaseResult r = run_case(floods, c);
-  EXPECT_EQ(r.output_count, 5000u);
-  EXPECT_EQ(r.output.size(), 10u);
-  EXPECT_EQ(verdict(c, r), "stoppede ikke efter 10000 ordrer");
+// The guide's teacher chapter shows this run: its example is what the program writes.
+TEST_F(ClassTest, TheGuidesExampleIsWhatTheProgramWrites) {
+  const std::string guide = read_file(std::filesystem::path(BREKO_SOURCE_DIR) / "docs/vejledning.md");
+  std::string shown;
+  for (const std::string& line : lines_of(read_file(std::filesystem::path(BREKO_SOURCE_DIR) /
+                                                    "tests/batch/class/GANGE.TST")))
+    shown += "    " + line + "\n";
+  shown += "    $ breko test --vis-alle GANGE.TST GANGE1.BRK\n";
+  for (const std::string& line :
+       lines_of(batch({"test", "--vis-alle", "GANGE.TST", "GANGE1.BRK"}, "", class_folder).out))
+    shown += "    " + line + "\n";
+  EXPECT_THAT(guide, HasSubstr(shown));
+}
+
+TEST_F(ClassTest, ForbiddenAndRequiredInstructionsFailAProgramWithTheReason) {
+  const BatchOutcome o = batch({"test", "GANGE.TST", "GANGE2.BRK"}, "", class_folder);
+  EXPECT_EQ(o.status, batch_status::kCaseFailed);
+  EXPECT_EQ(o.out, "GANGE2.BRK  3/3  bruger MULT, som er forbudt\n"
+                   "Bestået: 0 af 1 filer, 3 af 3 tilfælde\n");
+  dir.put("K.TST", "kræv DIV\n4 6 => 5\n");
+  put_source("P.BRK", {"      IND X", "      IND Y", "      HENT X", "      ADD Y", "      GEM X",
+                       "      UD X", "      STOP", "X = 0", "Y = 0"});
+  EXPECT_THAT(batch({"test", "K.TST", "P.BRK"}).out,
+              HasSubstr("P.BRK  0/1  kræver DIV, som programmet ikke bruger\n"));
+}
+
+TEST_F(ClassTest, TheSameProgramUnderOtherNamesIsGroupedADifferentOneIsNot) {
+  const BatchOutcome o = batch({"test", "--ens", "GANGE.TST", "GANGE1.BRK", "GANGE2.BRK",
+                                "GANGE3.BRK", "RIGTIG.BRK"}, "", class_folder);
+  EXPECT_THAT(o.out, ::testing::EndsWith("Ens programmer:\n  GANGE1.BRK GANGE3.BRK\n"));
+  EXPECT_THAT(batch({"test", "--ens", "GANGE.TST", "GANGE1.BRK", "GANGE2.BRK"}, "", class_folder).out,
+              ::testing::EndsWith("Ens programmer: ingen\n"));
+}
+
+TEST_F(ClassTest, AProgramFileCarriesItsOwnCasesAndAFolderStandsForItsPrograms) {
+  const BatchOutcome own = batch({"test", "--vis-alle", "OPGAVE.BRK"}, "", class_folder);
+  EXPECT_EQ(own.out, "OPGAVE.BRK  0/3  tilfælde 1 (4 6 => 5): ventede 5, fik 10\n"
+                     "    tilfælde 1 (4 6 => 5): ventede 5, fik 10\n"
+                     "    tilfælde 2 (to negative: -3 -7 => -5): ventede -5, fik -10\n"
+                     "    tilfælde 3 (0 1 => 0): ventede 0, fik 1\n"
+                     "Bestået: 0 af 1 filer, 0 af 3 tilfælde\n");
+  EXPECT_EQ(batch({"test", "TOM.BRK"}, "", class_folder).out,
+            "TOM.BRK  0/0  programmet er tomt: ingen ordrer\nBestået: 0 af 1 filer, 0 af 0 tilfælde\n");
+  HostFileSystem above{std::filesystem::path(BREKO_SOURCE_DIR) / "tests/batch"};
+  const BatchOutcome folder = batch({"test", "class/OPGAVE.TST", "class"}, "", above);
+  EXPECT_THAT(folder.out, HasSubstr("class/DIVNUL.BRK"));
+  EXPECT_THAT(folder.out, HasSubstr("class/TOM.BRK       0/5  programmet er tomt: ingen ordrer\n"));
+  EXPECT_LT(folder.out.find("class/DIVNUL.BRK"), folder.out.find("class/RIGTIG.BRK"));
+}
+
+TEST_F(ClassTest, CasesFromStandardInputAndCasesWithoutALimitInTheMessage) {
+  const BatchOutcome o = batch({"test", "-", "RIGTIG.BRK"}, "4 6 => 5\r\n1 3 => 2\n", class_folder);
+  EXPECT_EQ(o.out, "RIGTIG.BRK  2/2  bestået\nBestået: 1 af 1 filer, 2 af 2 tilfælde\n");
+}
+
+// Gradescope's results.json: the fields its autograder reads, checked against that list.
+TEST_F(ClassTest, GradescopeResultsOnePerPupil) {
+  TempDirectory out;
+  HostFileSystem out_files{out.path()};
+  const std::string cls = (std::filesystem::path(BREKO_SOURCE_DIR) / "tests/batch/class").string();
+  const BatchOutcome o = batch({"test", "--format", "gradescope", "--ud", "resultater",
+                                cls + "/GANGE.TST", cls + "/GANGE1.BRK", cls + "/GANGE2.BRK"},
+                               "", out_files);
+  EXPECT_EQ(o.status, batch_status::kCaseFailed) << o.err;
+  const std::set<std::string> top = {"score", "max_score", "output", "visibility",
+                                     "stdout_visibility", "tests"};
+  const std::set<std::string> test_fields = {"name",       "score",  "max_score", "output",
+                                             "visibility", "number", "tags",      "status"};
+  const std::set<std::string> visibilities = {"visible", "hidden", "after_due_date",
+                                              "after_published"};
+  for (const char* pupil : {"GANGE1", "GANGE2"}) {
+    const nlohmann::json j = nlohmann::json::parse(
+        read_file(out.path() / "resultater" / pupil / "results.json"));
+    for (const auto& [key, value] : j.items()) EXPECT_TRUE(top.contains(key)) << key;
+    EXPECT_TRUE(j["score"].is_number());
+    EXPECT_TRUE(visibilities.contains(j["visibility"]));
+    for (const nlohmann::json& t : j["tests"]) {
+      for (const auto& [key, value] : t.items()) EXPECT_TRUE(test_fields.contains(key)) << key;
+      EXPECT_TRUE(visibilities.contains(t["visibility"]));
+      EXPECT_TRUE(t["status"] == "passed" || t["status"] == "failed");
+      EXPECT_TRUE(t["number"].is_string());
+      EXPECT_TRUE(t["tags"].is_array());
+    }
+  }
+  const nlohmann::json one =
+      nlohmann::json::parse(read_file(out.path() / "resultater/GANGE1/results.json"));
+  EXPECT_EQ(one["score"], 6);
+  EXPECT_EQ(one["max_score"], 6);
+  EXPECT_EQ(one["tests"][2]["visibility"], "hidden");
+  EXPECT_EQ(one["tests"][1]["output"], "bestået, men A løb over ±32767");
+  const nlohmann::json two =
+      nlohmann::json::parse(read_file(out.path() / "resultater/GANGE2/results.json"));
+  EXPECT_EQ(two["score"], 0);
+  EXPECT_EQ(two["tests"].back()["output"], "bruger MULT, som er forbudt");
 }
 
 }  // namespace

@@ -206,9 +206,9 @@ TEST(BatchE2e, AReadErrorOnStandardInputIsAnError) {
 TEST(BatchE2e, AFileNameWithAnEscapeSequenceIsShownEscaped) {
   const Finished f = run_breko({"asm", "\x1b[2Jx", "x\xff"}, "");
   EXPECT_EQ(f.status, 2);
-  // A name that is no UTF-8 cannot be read as a DOS name, so it gets no extension either.
-  EXPECT_EQ(f.err, "\\x1b[2Jx.BRK: Fejl i filnavn\nx\\xff: Fejl i filnavn\n");
-  EXPECT_EQ(f.out, "\\x1b[2Jx.BRK:\n\nx\\xff:\n");
+  // A name that is no UTF-8 is looked for by the host's bytes, with Load's extension.
+  EXPECT_EQ(f.err, "\\x1b[2Jx.BRK: Fejl i filnavn\nx\\xff.BRK: Fil findes ikke\n");
+  EXPECT_EQ(f.out, "\\x1b[2Jx.BRK:\n\nx\\xff.BRK:\n");
 }
 
 TEST(BatchE2e, TestsAClass) {

@@ -53,7 +53,7 @@ TEST_F(BatchTest, EveryMessageThatRepeatsANameShowsItEscaped) {
   dir.put("C.TST", "1 => 1\n");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"asm", "\x1b[2Jx"}, "\\x1b[2Jx.BRK: Fejl i filnavn\n"},
-      {{"run", "N\xff.BRK"}, "N\\xff.BRK: Fejl i filnavn\n"},
+      {{"run", "N\xff.BRK"}, "N\\xff.BRK: Fil findes ikke\n"},
       {{"asm", "P.BRK", "\x1b]2;x\x07"}, "\\x1b]2;x\\x07.BRK: Fejl i filnavn\n"},
       {{"run", "--trace", "\x1b[m", "P.BRK"}, "\\x1b[m: Fejl i filnavn\n"},
       {{"test", "\x1b[1m.TST", "P.BRK"}, "\\x1b[1m.TST: Fejl i filnavn\n"},

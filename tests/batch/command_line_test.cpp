@@ -20,8 +20,9 @@ TEST_F(BatchTest, HelpDescribesTheCommandsInDanishWithExamples) {
     EXPECT_EQ(o.err, "");
     EXPECT_THAT(o.out, HasSubstr("Brug: breko asm FIL...\n"
                                  "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
-                                 "      breko test [--max-steps N] [--vis-alle] [--json] "
-                                 "TILFÆLDE FIL...\n"));
+                                 "      breko test [--max-steps N] [--vis-alle] [--format F] "
+                                 "[--ud MAPPE] [--ens]\n"
+                                 "                 [TILFÆLDE] FIL...\n"));
     EXPECT_THAT(o.out, HasSubstr("--max-steps N   stop kørslen efter N ordrer (standard 1000000)"));
     EXPECT_THAT(o.out, HasSubstr("Eksempel med test"));
   }

@@ -101,6 +101,7 @@ struct Program {
   // Run's speed in instructions per second, kept for the session; 0 is full speed, not paced
   // at all (commands/run_speed.h).
   int RunSpeed = 0;
+  bool RunSpeedChanged = false;  // by "+" or "-", in Run or the main menu
   const std::string MemoryBlank = std::string(12, ' ');
   AssemblyResult assembly;  // of the last assembly
 

@@ -27,7 +27,10 @@ std::string run_speed_text(int speed) {
 
 void change_run_speed(Program& p, bool faster) {
   const int speed = next_run_speed(p.RunSpeed, faster);
-  if (speed == p.RunSpeed) beep(p);
+  if (speed == p.RunSpeed) {
+    beep(p);
+    return;
+  }
   p.RunSpeed = speed;
   p.RunSpeedChanged = true;
 }

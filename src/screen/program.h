@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/source_file.h"
@@ -104,6 +105,9 @@ struct Program {
   bool RunSpeedChanged = false;  // by "+" or "-", in Run or the main menu
   const std::string MemoryBlank = std::string(12, ' ');
   AssemblyResult assembly;  // of the last assembly
+  // The text as it was when the last assembly without an error filled memory from it; none
+  // while memory holds no code assembled from a text (at start, after Lager is cleared).
+  std::optional<SourceText> AssembledText;
 
   // Menus.
   std::array<MenuRecord, 4> Menus{};

@@ -174,6 +174,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     set_base_colours(p_, p_.colours.PanelColours);
     follow_history();
     const RunReport report = run_machine(p_.machine, *this, kNoStepLimit, *this);
+    p_.RunSteps = report.steps;
     if (report.end != RunEnd::kBrokenOff) show_end_message(report.end == RunEnd::kEmptyLine);
     finish();
   }

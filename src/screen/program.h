@@ -103,6 +103,7 @@ struct Program {
   // at all (commands/run_speed.h).
   int RunSpeed = 0;
   bool RunSpeedChanged = false;  // by "+" or "-", in Run or the main menu
+  std::uint64_t RunSteps = 0;     // the instructions the last Run or Steprun carried out
   const std::string MemoryBlank = std::string(12, ' ');
   AssemblyResult assembly;  // of the last assembly
   // The text as it was when the last assembly without an error filled memory from it; none

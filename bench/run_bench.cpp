@@ -73,13 +73,12 @@ void run_full_display(benchmark::State& state, const LoopProgram* program, Displ
   s.p.StepMode = false;
   long instructions = 0;
   for (auto _ : state) {
-    const long polls_before = s.frontend.polls();
     // ESC breaks the run off; any key then ends the "Tryk på en tast" wait.
     s.frontend.script(after_polls(kRunLength), Esc, Space);
     s.p.machine.P = 0;
     draw_register_p(s.p);
     run_program(s.p);
-    instructions += s.frontend.polls() - polls_before;
+    instructions += static_cast<long>(s.p.RunSteps);
   }
   state.SetItemsProcessed(instructions);
 }

@@ -65,8 +65,17 @@ const std::vector<Shot>& shots() {
        [](MemoryFrontend& k) {
          k.script("E");
          type_counter(k);
-         // About 40 instructions into the run, SPACE pauses it.
-         k.script(Esc, "B", "H", kWhenAsked, Space, "R", after_polls(40), Space);
+         // About 40 instructions into the run (Run looks for a key every 8 to 23 of them),
+         // SPACE pauses it.
+         k.script(Esc, "B", "H", kWhenAsked, Space, "R", after_polls(3), Space);
+       }},
+      {"steprun-tilbage", true,
+       [](MemoryFrontend& k) {
+         k.script("E");
+         type_counter(k);
+         // The Steprun picture's six steps, then two of them taken back.
+         k.script(Esc, "B", "H", kWhenAsked, Space, "S", Space, Space, Space, Space, Space, Space,
+                  Backspace, Backspace);
        }},
       {"stopmaerke", true,
        [](MemoryFrontend& k) {

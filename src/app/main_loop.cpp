@@ -3,6 +3,7 @@
 #include "screen/editor_column.h"
 #include "screen/dialogs.h"
 #include "commands/commands.h"
+#include "commands/run_speed.h"
 #include "screen/help_boxes.h"
 #include "screen/key_readers.h"
 #include "screen/screen.h"
@@ -66,6 +67,7 @@ void draw_main_screen(Program& p) {
 void main_loop(Program& p) {
   draw_menu(p);
   for (;;) {
+    if (p.CurrentMenu == kMainMenu) show_main_menu_help(p);
     key_loop(p);
     dispatch(p);
     draw_menu(p);
@@ -103,7 +105,12 @@ void key_loop(Program& p) {
         clear_status(p);
         draw_menu(p);
         clear_help_line(p);
+        show_main_menu_help(p);
       }
+    } else if ((k == '+' || k == '-') && p.CurrentMenu == kMainMenu) {
+      // Run's speed, set before a run that would end before a key could act.
+      change_run_speed(p, k == '+');
+      show_main_menu_help(p);
     } else if (k >= 'A' && k <= 'z') {
       const char letter = static_cast<char>(k >= 'a' ? k - ('a' - 'A') : k);
       for (int i = 1; i <= m.count; ++i) {
@@ -124,7 +131,21 @@ void close_instruction_help(Program& p) {
   if (p.InstructionHelpShown) toggle_instruction_help(p);
 }
 
+// Memory holds code assembled from a text that has been changed since: true when the pupil
+// runs it all the same.
+bool run_old_code(Program& p, bool step) {
+  if (!p.AssembledText || same_lines(*p.AssembledText, p.text)) return true;
+  clear_menu_bar(p);
+  show_title(p, step ? "STEPRUN" : "RUN");
+  open_message_box(p, "", "Teksten er ændret siden"_cp, "sidste assemblering.",
+                   " Kør alligevel? (j/n) "_cp, false);
+  const bool yes = ask_yes_no(p, true);
+  close_message_box(p);
+  return yes;
+}
+
 void start_run(Program& p, bool step) {
+  if (!run_old_code(p, step)) return;
   p.StepMode = step;
   p.machine.P = 0;
   draw_register_p(p);

@@ -119,7 +119,10 @@ void assemble(Program& p) {
   }
   AssemblyResult r = run.result();
   // After a run without error the message of an earlier run stays.
-  if (r.AssemblyStatus == kAssemblyOk) r.ErrorMessage = std::move(p.assembly.ErrorMessage);
+  if (r.AssemblyStatus == kAssemblyOk) {
+    r.ErrorMessage = std::move(p.assembly.ErrorMessage);
+    p.AssembledText = p.text;
+  }
   p.assembly = std::move(r);
 }
 

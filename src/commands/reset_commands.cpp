@@ -44,6 +44,7 @@ void clear_memory(Program& p) {
       p.assembly.lines.cells[n] = {};  // no line fills them now
     }
     p.display.MemoryTop = 0;
+    p.AssembledText.reset();
     // Only the address labels and the values: the ':' and bar columns are the same in any window.
     for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kLabels);
   }

@@ -16,6 +16,7 @@
 #include "commands/machine_io.h"
 #include "commands/run_following.h"
 #include "commands/run_speed.h"
+#include "commands/step_history.h"
 #include "platform/cp865.h"
 #include "platform/key_codes.h"
 
@@ -33,29 +34,33 @@ void show_marker(Program& p, int n, char ch) {
 namespace {
 
 constexpr std::string_view kStopText = "ESC: stop maskinkodeprogram";
+constexpr std::string_view kBackText = "BS: tilbage";
+constexpr std::string_view kPausedBackText = "BS:bak";
+constexpr std::size_t kSpeedColumn = 30, kPausedBackColumn = 47;
 
-constexpr std::size_t kSpeedColumn = 30;
-
-// A help line of the whole width: `left` from column 1, `middle` from kSpeedColumn, `right`
-// ending in column 80.
 void show_help(Program& p, std::string_view left, std::string_view right,
                std::string_view middle = {}) {
-  std::string line(static_cast<std::size_t>(kColumns), ' ');
-  line.replace(0, left.size(), left);
-  line.replace(kSpeedColumn - 1, middle.size(), middle);
-  line.replace(line.size() - right.size(), right.size(), right);
-  show_help_line(p, line);
+  show_run_help_line(p, left, right, middle);
 }
 
 void show_start_help(Program& p) {
   show_help(p, "MELLEMRUM: start maskinkodeprogram", "ESC: retur til hovedmenu");
 }
-void show_step_help(Program& p) { show_help(p, "MELLEMRUM: udfør næste ordre"_cp, kStopText); }
+void show_step_help(Program& p) {
+  show_help(p, "MELLEMRUM: udfør næste ordre"_cp, kStopText, kBackText);
+}
 void show_pause_help(Program& p) {
   show_help(p, "MELLEMRUM: pause", kStopText, run_speed_text(p.RunSpeed));
 }
+// Paused, the speed (up to column 45) leaves room for the short form only, from column 47. A
+// full-speed run keeps nothing to step back to, so its pause offers no Backspace.
 void show_resume_help(Program& p) {
-  show_help(p, "MELLEMRUM: genoptag run", kStopText, run_speed_text(p.RunSpeed));
+  std::string middle = run_speed_text(p.RunSpeed);
+  if (p.RunSpeed != kFullSpeed) {
+    middle.resize(kPausedBackColumn - kSpeedColumn, ' ');
+    middle += kPausedBackText;
+  }
+  show_help(p, "MELLEMRUM: genoptag run", kStopText, middle);
 }
 
 // A key as every wait of a run reads it. By the time it is returned TAB has switched the
@@ -84,18 +89,23 @@ bool wait_space_or_escape(Program& p) {
   }
 }
 
-// Between two steps of Steprun: true on space (the next step), false on ESC. The keys that
-// have done their work already (TAB, F1) and ";", which shares its code with F1's second code,
+// What the pupil asked for in a wait between two steps.
+enum class WaitAnswer : std::uint8_t { kGoOn, kStop, kBack };
+
+// Between two steps of Steprun: space (the next step), ESC or Backspace. The keys that have
+// done their work already (TAB, F1) and ";", which shares its code with F1's second code,
 // pass silently; everything else beeps, the scroll keys after they have scrolled.
-bool wait_for_step(Program& p) {
+WaitAnswer wait_for_step(Program& p) {
   for (;;) {
     const WaitKey k = read_wait_key(p);
     if (k.extended) {
       if (k.code != scan::kF1) beep(p);
     } else if (k.code == key::kSpace) {
-      return true;
+      return WaitAnswer::kGoOn;
     } else if (k.code == key::kEsc) {
-      return false;
+      return WaitAnswer::kStop;
+    } else if (k.code == key::kBackspace) {
+      return WaitAnswer::kBack;
     } else if (k.code != key::kTab && k.code != ';') {
       beep(p);
     }
@@ -168,7 +178,9 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
       show_pause_help(p_);
     }
     set_base_colours(p_, p_.colours.PanelColours);
+    follow_history();
     const RunReport report = run_machine(p_.machine, *this, kNoStepLimit, *this);
+    p_.RunSteps = report.steps;
     if (report.end != RunEnd::kBrokenOff) show_end_message(report.end == RunEnd::kEmptyLine);
     finish();
   }
@@ -177,12 +189,11 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   std::optional<RunEnd> before_step(MachineState& m, std::uint64_t) {
     current_ = m.P;
     if (stop_marks_.stops_before(m.P) && !pause_at_mark()) return RunEnd::kBrokenOff;
-    pacer_.instruction_starts();
     return std::nullopt;
   }
   void at_io(const StepResult& r, MachineState&) { io_cell_ = r.operand; }
   // What the instruction changed on the screen, owed unless its input or output drew it; then,
-  // unless it ended the run, the keys until the next instruction.
+  // unless it ended the run, the keys until the next instruction when the pacer says to look.
   std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t,
                                    std::optional<RunEnd> end) {
     if (drawn_) {
@@ -194,11 +205,9 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
       owe(r);
     }
     if (end) return end;
-    if (p_.StepMode || follows_every_step(p_.RunSpeed)) follow_cell(p_, m.P);
-    if (p_.StepMode) return wait_for_step(p_) ? std::nullopt : std::optional(RunEnd::kBrokenOff);
-    while (pacer_.key_before_next())
-      if (take_run_key()) return RunEnd::kBrokenOff;
-    return std::nullopt;
+    if (!pacer_.due()) [[likely]]
+      return std::nullopt;
+    return between_steps();
   }
 
   // The run's MachineIo. IND and a division by zero wait or end the run, so they are drawn as
@@ -292,20 +301,21 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   // by `show`, then tells the new speed; at either end of the speeds the key beeps.
   bool take_speed_key(WaitKey k, void (*show)(Program&)) {
     if (!k.is('+') && !k.is('-')) return false;
-    const int speed = next_run_speed(p_.RunSpeed, k.code == '+');
-    if (speed == p_.RunSpeed) beep(p_);
-    p_.RunSpeed = speed;
+    change_run_speed(p_, k.code == '+');
     show(p_);
     return true;
   }
 
-  // True on space (go on), false on ESC.
+  // True on space (go on), false on ESC; Backspace steps back.
   bool wait_while_paused() {
     for (;;) {
       const WaitKey k = read_wait_key(p_);
       if (k.is(key::kSpace)) return true;
       if (k.is(key::kEsc)) return false;
-      take_speed_key(k, show_resume_help);
+      if (k.is(key::kBackspace))
+        step_back(show_resume_help);
+      else
+        take_speed_key(k, show_resume_help);
     }
   }
 
@@ -356,6 +366,55 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     return false;
   }
 
+  // Between two instructions, when the pacer says to look: Steprun's wait, or the keys that came
+  // while Run runs (at a set speed, the wait until the next instruction is due).
+  [[gnu::noinline]] std::optional<RunEnd> between_steps() {
+    if (p_.StepMode || follows_every_step(p_.RunSpeed)) follow_cell(p_, p_.machine.P);
+    if (p_.StepMode) {
+      for (WaitAnswer a; (a = wait_for_step(p_)) != WaitAnswer::kGoOn;) {
+        if (a == WaitAnswer::kStop) return RunEnd::kBrokenOff;
+        step_back(show_step_help);
+      }
+    } else {
+      while (pacer_.key_before_next())
+        if (take_run_key()) return RunEnd::kBrokenOff;
+    }
+    follow_history();
+    return std::nullopt;
+  }
+
+  // Right before the next instruction. Only a run that looks after every instruction can be
+  // stepped back: a full-speed run keeps no history (a pause there has nothing to step back
+  // to), so it costs nothing; a step it carries out unrecorded makes what went before
+  // unreachable.
+  void follow_history() {
+    if (pacer_.every_instruction())
+      history_.record(p_.machine, p_.display.output);
+    else if (!history_.empty())
+      history_.clear();
+  }
+
+  // Backspace in a wait: the last instruction carried out taken back, with what the screen
+  // shows of it, and the wait's help line shown by `show` again (an IND had cleared it); a beep
+  // when nothing is left to take back.
+  void step_back(void (*show)(Program&)) {
+    if (history_.empty()) {
+      beep(p_);
+      return;
+    }
+    p_.console.settle();
+    const int cell = history_.undo(p_.machine, p_.display.output);
+    if (cell >= 0) refresh_cell(p_, cell);
+    draw_register_a_value(p_);
+    draw_register_p_value(p_);
+    draw_output_screen(p_);
+    show_marker(p_, previous_marker_, ':');
+    show_marker(p_, p_.machine.P, '>');
+    previous_marker_ = p_.machine.P;
+    follow_cell(p_, p_.machine.P);
+    show(p_);
+  }
+
   void finish() {
     p_.console.settle();
     stop_following(p_);
@@ -372,6 +431,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   const std::string_view title_;
   RunPacer pacer_{p_};
   const StopMarks stop_marks_{p_.StepMode ? StopMarks() : StopMarks(p_)};
+  StepHistory history_;
   const bool every_instruction_;
   int io_cell_ = 0;       // the cell of the IND being carried out
   int current_ = 0;       // the cell of the instruction being carried out

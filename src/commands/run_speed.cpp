@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "screen/screen.h"
+
 namespace breko {
 
 namespace {
@@ -23,6 +25,57 @@ std::string run_speed_text(int speed) {
   return "+/-: fart " + std::to_string(speed) + "/s";
 }
 
+void change_run_speed(Program& p, bool faster) {
+  const int speed = next_run_speed(p.RunSpeed, faster);
+  if (speed == p.RunSpeed) {
+    beep(p);
+    return;
+  }
+  p.RunSpeed = speed;
+  p.RunSpeedChanged = true;
+}
+
+void show_run_help_line(Program& p, std::string_view left, std::string_view right,
+                        std::string_view middle) {
+  constexpr std::size_t kSpeedColumn = 30;
+  std::string line(static_cast<std::size_t>(kColumns), ' ');
+  line.replace(0, left.size(), left);
+  line.replace(kSpeedColumn - 1, middle.size(), middle);
+  line.replace(line.size() - right.size(), right.size(), right);
+  show_help_line(p, line);
+}
+
+void show_main_menu_help(Program& p) {
+  if (p.RunSpeedChanged) show_run_help_line(p, "", "", run_speed_text(p.RunSpeed));
+}
+
+bool RunPacer::key_before_next() {
+  if (p_.RunSpeed != kFullSpeed) {
+    until_look_ = 1;
+    return wait_for_next();
+  }
+  if (!looked_) {
+    looked_ = true;
+    if (p_.console.console_key_pressed()) return true;
+  }
+  looked_ = false;
+  return false;
+}
+
+void RunPacer::look_again_later() {
+  if (every_instruction()) {
+    until_look_ = 1;
+    return;
+  }
+  // 8 to 23 instructions, xorshift-drawn: a frontend that reads its clock every so many looks
+  // then presents frames at no fixed phase of any loop, and a key is still seen within a few
+  // thousand instructions.
+  draw_ ^= draw_ << 13;
+  draw_ ^= draw_ >> 17;
+  draw_ ^= draw_ << 5;
+  until_look_ = 8 + (draw_ >> 28);
+}
+
 bool RunPacer::wait_for_next() {
   const Frontend::Clock::time_point due =
       started_ + std::chrono::nanoseconds(1'000'000'000 / p_.RunSpeed);
@@ -30,6 +83,7 @@ bool RunPacer::wait_for_next() {
   do {
     if (p_.console.console_wait_key_until(due)) return true;
   } while (p_.console.console_now() < due);
+  started_ = p_.console.console_now();
   return false;
 }
 

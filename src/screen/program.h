@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/source_file.h"
@@ -101,8 +102,13 @@ struct Program {
   // Run's speed in instructions per second, kept for the session; 0 is full speed, not paced
   // at all (commands/run_speed.h).
   int RunSpeed = 0;
+  bool RunSpeedChanged = false;  // by "+" or "-", in Run or the main menu
+  std::uint64_t RunSteps = 0;     // the instructions the last Run or Steprun carried out
   const std::string MemoryBlank = std::string(12, ' ');
   AssemblyResult assembly;  // of the last assembly
+  // The text as it was when the last assembly without an error filled memory from it; none
+  // while memory holds no code assembled from a text (at start, after Lager is cleared).
+  std::optional<SourceText> AssembledText;
 
   // Menus.
   std::array<MenuRecord, 4> Menus{};

@@ -20,21 +20,29 @@ std::string help_row(const std::string& left, int left_length, const std::string
 }
 const std::string kStartHelp =
     help_row("MELLEMRUM: start maskinkodeprogram", 34, "ESC: retur til hovedmenu", 57);
+// "BS: tilbage" from column 30, where Run shows its speed.
 const std::string kStepHelp =
-    help_row("MELLEMRUM: udfør næste ordre", 28, "ESC: stop maskinkodeprogram", 54);
+    help_row("MELLEMRUM: udfør næste ordre", 28, "ESC: stop maskinkodeprogram", 54)
+        .replace(29 + std::string("ø").size() - 1 + std::string("æ").size() - 1, 11, "BS: tilbage");
 const std::string kPauseHelp = run_help("MELLEMRUM: pause", "+/-: fuld fart");
-const std::string kResumeHelp = run_help("MELLEMRUM: genoptag run", "+/-: fuld fart");
+const std::string kResumeHelp = resume_help("+/-: fuld fart");
 
 using Engine = RunTest;
 
 TEST_F(Engine, TomOnlyProgramCyclesThroughMemoryUntilEscBreaksItOff) {
   // TAB as the key that ends the break-off wait: it is read plainly there and switches nothing.
+  std::vector<int> polled;  // P at each key test
+  frontend.on_poll = [&](const Console&) { polled.push_back(p.machine.P); };
   frontend.script(after_polls(1000), Esc, Tab);
   run(false);
-  // One key test per instruction: the polls count the instructions.
-  const long executed = frontend.polls();
-  EXPECT_GT(executed, 256);
-  EXPECT_EQ(p.machine.P, executed % 256);
+  // A key test after the first instruction, then every 8 to 23: P moves on by as many.
+  ASSERT_GT(polled.size(), 1000u);
+  EXPECT_EQ(polled[0], 1);
+  for (std::size_t i = 1; i < polled.size(); ++i) {
+    const int moved = (polled[i] - polled[i - 1] + 256) % 256;
+    ASSERT_TRUE(moved >= 8 && moved <= 23) << i << ": " << moved;
+  }
+  EXPECT_EQ(p.machine.P, polled.back()) << "ESC ends the run right after the key test";
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].row3, "Maskinkodeprogram afbrudt - Tryk på en tast");
   EXPECT_EQ(console.cell(28, 3).attr, 0x07);
@@ -183,6 +191,8 @@ TEST_F(Engine, SteprunWaitsShowTheirHelpLinesAndTheMarker) {
 }
 
 TEST_F(Engine, PauseAndResume) {
+  int last_polled = -1;
+  frontend.on_poll = [&](const Console&) { last_polled = p.machine.P; };
   frontend.script(after_polls(20), Space, Tab, "x", Space, after_polls(20), Esc, Space);
   run(false);
   ASSERT_EQ(waits.size(), 4u);
@@ -195,7 +205,7 @@ TEST_F(Engine, PauseAndResume) {
   EXPECT_EQ(waits[3].title, "RUN");
   EXPECT_EQ(waits[3].row3, "Maskinkodeprogram afbrudt - Tryk på en tast");
   EXPECT_GT(frontend.polls(), 40);
-  EXPECT_EQ(p.machine.P, frontend.polls() % 256);
+  EXPECT_EQ(p.machine.P, last_polled);
   EXPECT_EQ(frontend.bells(), 0);
 }
 
@@ -270,7 +280,8 @@ TEST_F(Engine, ScrollingBetweenStepsClearsTheMarkerUntilTheNextStep) {
 }
 
 TEST_F(Engine, ScrollingDuringRunBringsTheMarkerBackBesideP) {
-  frontend.script(after_polls(10), PgDn, after_polls(10), Esc, Space);
+  // Key tests after instruction 1, then every 8 to 23: ESC comes after 17 to 47 of them.
+  frontend.script(PgDn, after_polls(1), Esc, Space);
   run(false);
   EXPECT_EQ(p.display.MemoryTop, 16);
   ASSERT_GE(p.machine.P, 16);

@@ -78,8 +78,8 @@ TEST_F(RunSpeed, PlusAndMinusChangeTheSpeedRunningAndPausedAndItIsKept) {
   const auto paused = std::find_if(waits.begin(), waits.end(),
                                    [](const WaitView& w) { return w.title == "RUN - PAUSE"; });
   ASSERT_NE(paused, waits.end());
-  EXPECT_EQ(paused->help, run_help("MELLEMRUM: genoptag run", "+/-: fart 10/s"));
-  EXPECT_EQ((paused + 2)->help, run_help("MELLEMRUM: genoptag run", "+/-: fart 2/s"));
+  EXPECT_EQ(paused->help, resume_help("+/-: fart 10/s"));
+  EXPECT_EQ((paused + 2)->help, resume_help("+/-: fart 2/s"));
   EXPECT_EQ(paused->machine.A, 6);
   EXPECT_EQ(frontend.bells(), 0);
 
@@ -131,13 +131,16 @@ TEST_F(RunSpeed, PlusAtFullSpeedAndMinusAtOnePerSecondBeep) {
 }
 
 TEST_F(RunSpeed, MinusAtFullSpeedSlowsTheRunningProgramDown) {
+  std::int32_t full_speed_a = -1;  // A at the key test that gets the first "-"
+  frontend.on_poll = [&](const Console&) { full_speed_a = p.machine.A; };
   frontend.script(after_polls(50), "-", "-", "-", "-", "-", "-", "-", "-", after_time(3000ms), Esc,
                   Space);
   run(false);
   EXPECT_EQ(p.RunSpeed, 1);
-  // Full speed until the keys: one instruction per poll; then one a second for three seconds.
-  // The first at 1/s starts at once, its interval counted from an instruction long gone.
-  EXPECT_EQ(p.machine.A, 50 + 3);
+  // Full speed until the keys; then one a second, at 1 s and 2 s, and ESC at 3 s comes while
+  // the third waits.
+  EXPECT_GT(full_speed_a, 50 * 8);
+  EXPECT_EQ(p.machine.A, full_speed_a + 2);
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ inline std::string run_help(const std::string& left, const std::string& speed) {
   return line;
 }
 
+// A paused Run's help line: the speed from column 30, and at a set speed "BS:bak" from column
+// 47 (a full-speed run keeps nothing to step back to).
+inline std::string resume_help(const std::string& speed) {
+  std::string line = run_help("MELLEMRUM: genoptag run", speed);
+  if (speed != "+/-: fuld fart") line.replace(46, 6, "BS:bak");
+  return line;
+}
+
 // The screen at one key wait.
 struct WaitView {
   std::string title;    // row 1, the title in the middle, trimmed

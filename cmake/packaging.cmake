@@ -49,8 +49,12 @@ endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/breko.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES docs/vejledning.md packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME breko)
+# Only Debian's checker reads the override, and only for the package (the prefix /usr, which
+# the package requires): an installation into /usr/local has no use for it.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME breko)
+endif()
 install(DIRECTORY docs/billeder DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
@@ -78,7 +82,9 @@ Programmet kører i et vindue eller i en terminal (også over SSH). Kommandoerne
 »breko asm« og »breko run« assemblerer og kører elevers programmer uden
 skærm. Pakken indeholder eksempelprogrammer, en manualside og en vejledning
 på dansk.")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends and Recommends come from dpkg-shlibdeps in CPackProjectConfig.cmake.in: not all of
+# the libraries are needed by every installation.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})

@@ -17,7 +17,8 @@ if [ "${1:-}" = "--for" ]; then purposes=${2:?usage: scripts/setup.sh [--for PUR
 
 run_packages=(build-essential cmake pkg-config gzip libncurses-dev ncurses-term zlib1g-dev
               libsdl2-dev console-setup-linux libcups2-dev)
-web_packages=(make cmake python3 emscripten)
+# The font generator is built natively from the console fonts, then the program with emcc.
+web_packages=(build-essential cmake zlib1g-dev console-setup-linux python3 emscripten)
 package_packages=("${run_packages[@]}" dpkg-dev file lintian desktop-file-utils appstream man-db)
 # clang, llvm (llvm-symbolizer) and libclang-rt-dev (libFuzzer and the sanitizers' runtimes) are
 # Debian's default LLVM, whichever version the release has: scripts/fuzz.sh and the sanitizer

@@ -5,6 +5,23 @@
 # The version is the project's only: the manual page and the metainfo get it here, and the
 # changelog's newest entry must name it.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/breko.1.in ${PROJECT_BINARY_DIR}/breko.1 @ONLY)
+# The developer in the form the release's AppStream knows: <developer> since AppStream 1.0
+# (Debian 13), which calls <developer_name> deprecated; Debian 12's 0.16 knows only that.
+find_program(BREKO_APPSTREAMCLI appstreamcli)
+set(breko_appstream_version 1.0)
+if(BREKO_APPSTREAMCLI)
+  execute_process(COMMAND ${BREKO_APPSTREAMCLI} --version OUTPUT_VARIABLE breko_appstream_out
+                  ERROR_QUIET)
+  if(breko_appstream_out MATCHES "([0-9]+\\.[0-9]+)")
+    set(breko_appstream_version ${CMAKE_MATCH_1})
+  endif()
+endif()
+if(breko_appstream_version VERSION_LESS 1.0)
+  set(BREKO_METAINFO_DEVELOPER "  <developer_name>BREKO-udviklerne</developer_name>")
+else()
+  set(BREKO_METAINFO_DEVELOPER
+      "  <developer id=\"org.example.breko\">\n    <name>BREKO-udviklerne</name>\n  </developer>")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/dk.breko.breko.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/dk.breko.breko.metainfo.xml @ONLY)
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog breko_changelog_top LIMIT_COUNT 1)

@@ -50,7 +50,8 @@ void BM_HurtigAssembleringOnTheMainScreen201(benchmark::State& state) {
   if (p.assembly.AssemblyStatus != 0) state.SkipWithError("the benchmark text must assemble");
   for (auto _ : state) {
     assemble(p);
-    benchmark::DoNotOptimize(console.screen().version);
+    auto version = console.screen().version;  // non-const: see startup_bench.cpp
+    benchmark::DoNotOptimize(version);
   }
   state.SetItemsProcessed(state.iterations() * kMaxLines);
 }

@@ -40,7 +40,8 @@ class PresentingFrontend final : public PacedFrontend {
  protected:
   void look(Console& console, const FramePacer::Due& due) override {
     if (!due.present) return;
-    benchmark::DoNotOptimize(console.screen().cells[0]);
+    auto first_cell = console.screen().cells[0];  // non-const: see startup_bench.cpp
+    benchmark::DoNotOptimize(first_cell);
     presented(due.now);
   }
   void present_now(Console&) override {}

@@ -13,7 +13,9 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
     MemoryProgram b;
     b.start();
     draw_menu(b.p);
-    benchmark::DoNotOptimize(b.console.screen().version);
+    // A non-const copy: the const-reference form is deprecated in newer Google Benchmark.
+    auto version = b.console.screen().version;
+    benchmark::DoNotOptimize(version);
   }
 }
 BENCHMARK(BM_StartUpToMainScreen)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,23 @@
 # The version is the project's only: the manual page and the metainfo get it here, and the
 # changelog's newest entry must name it.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/breko.1.in ${PROJECT_BINARY_DIR}/breko.1 @ONLY)
+# The developer in the form the release's AppStream knows: <developer> since AppStream 1.0
+# (Debian 13), which calls <developer_name> deprecated; Debian 12's 0.16 knows only that.
+find_program(BREKO_APPSTREAMCLI appstreamcli)
+set(breko_appstream_version 1.0)
+if(BREKO_APPSTREAMCLI)
+  execute_process(COMMAND ${BREKO_APPSTREAMCLI} --version OUTPUT_VARIABLE breko_appstream_out
+                  ERROR_QUIET)
+  if(breko_appstream_out MATCHES "([0-9]+\\.[0-9]+)")
+    set(breko_appstream_version ${CMAKE_MATCH_1})
+  endif()
+endif()
+if(breko_appstream_version VERSION_LESS 1.0)
+  set(BREKO_METAINFO_DEVELOPER "  <developer_name>BREKO-udviklerne</developer_name>")
+else()
+  set(BREKO_METAINFO_DEVELOPER
+      "  <developer id=\"org.example.breko\">\n    <name>BREKO-udviklerne</name>\n  </developer>")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/dk.breko.breko.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/dk.breko.breko.metainfo.xml @ONLY)
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog breko_changelog_top LIMIT_COUNT 1)
@@ -49,8 +66,12 @@ endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/breko.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES docs/vejledning.md packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME breko)
+# Only Debian's checker reads the override, and only for the package (the prefix /usr, which
+# the package requires): an installation into /usr/local has no use for it.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME breko)
+endif()
 install(DIRECTORY docs/billeder DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
@@ -78,7 +99,9 @@ Programmet kører i et vindue eller i en terminal (også over SSH). Kommandoerne
 »breko asm« og »breko run« assemblerer og kører elevers programmer uden
 skærm. Pakken indeholder eksempelprogrammer, en manualside og en vejledning
 på dansk.")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends and Recommends come from dpkg-shlibdeps in CPackProjectConfig.cmake.in: not all of
+# the libraries are needed by every installation.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-scripts/setup.sh "$build" >&2
+scripts/setup.sh --for test "$build" >&2
 cmake --build "$build" --target breko_guide_pictures -j"${BREKO_JOBS:-$(nproc)}" >&2
 rm -f docs/billeder/*.png
 mkdir -p docs/billeder

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build-deb}
 out=${2:-build}
-scripts/setup.sh "$tree" -DCMAKE_INSTALL_PREFIX=/usr -DBREKO_TESTS=OFF >&2
+scripts/setup.sh --for package "$tree" -DCMAKE_INSTALL_PREFIX=/usr -DBREKO_TESTS=OFF >&2
 rm -f "$tree"/breko_*.deb
 (cd "$tree" && cpack -G DEB >&2)
 debs=("$tree"/breko_*.deb)

@@ -34,7 +34,8 @@ void check_screen(Program& p) {
 void fill_text(Program& p, int lines) {
   for (int i = 0; i < lines; ++i) {
     if (i > 0) p.text.insert_line(i);
-    p.text.set_line_text(i, "L" + std::to_string(i) + ": HENT X ;" + std::string(i % 12, '*'));
+    const std::string stars(static_cast<std::size_t>(i % 12), '*');
+    p.text.set_line_text(i, "L" + std::to_string(i) + ": HENT X ;" + stars);
   }
   select_editor_area(p);
   redraw_editor_from(p, 0);

@@ -17,10 +17,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
 [ "$(field Maintainer)" = "BREKO-udviklerne <breko@example.org>" ] || fail "Maintainer: $(field Maintainer)"
-depends=$(field Depends)
-# dpkg-shlibdeps found the libraries: the C library and the terminal's at least.
+depends=$(field Depends) recommends=$(field Recommends)
+# dpkg-shlibdeps found the libraries: the C library and the terminal's at least. The window's
+# and the printer's are only recommended: a terminal-only installation needs neither.
 for lib in libc6 libtinfo6 libstdc++6; do
   [[ ", $depends" == *", $lib "* ]] || fail "Depends lacks $lib: $depends"
+done
+for lib in libsdl2 libcups2; do
+  [[ ", $depends" != *", $lib"* ]] || fail "Depends names $lib: $depends"
+  [[ ", $recommends" == *", $lib"* ]] || fail "Recommends lacks $lib: $recommends"
 done
 grep -q "binær maskine" <<<"$(field Description)" || fail "the description is not the Danish one"
 
@@ -42,7 +47,7 @@ expected=(usr/bin/breko
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/breko.png")
 done
-for f in "$src"/examples/*.BRK; do expected+=("usr/share/breko/examples/$(basename "$f")"); done
+for f in "$src"/examples/*.BRK "$src"/examples/*.TST; do expected+=("usr/share/breko/examples/$(basename "$f")"); done
 for f in "$src"/docs/billeder/*.png; do expected+=("usr/share/doc/breko/billeder/$(basename "$f")"); done
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/actual"
@@ -75,6 +80,10 @@ out=$("$root/usr/bin/breko" --version) || fail "breko --version"
 grep -qE "^BREKO $version( \(git [0-9a-f]+(-dirty)?\))?$" <<<"$out" || fail "breko --version: $out"
 "$root/usr/bin/breko" asm "$root/usr/share/breko/examples/GANGE.BRK" >"$work/image" || fail "breko asm GANGE.BRK"
 grep -q "IND" "$work/image" || fail "breko asm printed no image"
+# The guide's example of breko test, in the installed examples.
+bash "$src/tests/packaging/check_guide_example.sh" "$root/usr/share/doc/breko/vejledning.md" \
+  "$root/usr/share/breko/examples" "$root/usr/bin/breko" >/dev/null \
+  || fail "the guide's breko test example in the installed examples"
 # The window module is found where the package put it and loaded: without a display it is the
 # module's own refusal that is heard, not a missing module.
 status=0

@@ -9,7 +9,7 @@ command -v emcmake >/dev/null || missing+=(emscripten)
 [ -x /usr/bin/chromedriver ] || missing+=(chromium-driver)
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing+=(python3-selenium)
 if ((${#missing[@]})); then
-  echo "not installed: ${missing[*]} (BREKO_WEB=1 scripts/setup.sh - installs them)" >&2
+  echo "not installed: ${missing[*]} (scripts/setup.sh --for test - installs them)" >&2
   if [ "${CI:-}" = true ]; then exit 1; fi
   exit 77
 fi

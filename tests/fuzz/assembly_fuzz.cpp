@@ -78,8 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The batch driver reads the same text to the same end, and loads a program only whole.
   MachineState batch = used_machine();
   const AssemblyResult b = assemble_text(text, batch);
-  // Unless an ESC stopped the interactive run, nothing told the two apart.
-  if (r.AssemblyStatus != kAssemblyStopped) require(b == r, "the batch assembly ended differently");
+  // Unless an ESC stopped the interactive run, nothing told the two apart; but a failed batch
+  // assembly fills no cell, so its line map stays empty where the interactive one keeps what
+  // the lines before the error wrote.
+  if (r.AssemblyStatus != kAssemblyStopped) {
+    AssemblyResult expected = r;
+    if (r.AssemblyStatus != kAssemblyOk) expected.lines = {};
+    require(b == expected, "the batch assembly ended differently");
+  }
   if (b.AssemblyStatus == kAssemblyOk) {
     if (r.AssemblyStatus == kAssemblyOk)
       require(batch.cells == interactive.cells, "the two drivers assembled different programs");

@@ -519,7 +519,8 @@ def session(page, d, base, artefacts, figures, downloads):
     expect('HOVEDMENU' in page.rows()[0], 'keys on the buttons stay there', page)
     page.canvas().click()
     page.wait_js("document.activeElement === document.getElementById('screen')")
-    expect('HOVEDMENU' in page.js("document.getElementById('said').textContent"), 'the title in the live region')
+    page.poll('the title in the live region',
+              lambda: 'HOVEDMENU' in page.js("document.getElementById('said').textContent"))
 
     # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
     figures['idle CPU at the main menu (% of one core, 3 s)'] = idle_cpu(d)

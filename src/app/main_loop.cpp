@@ -4,6 +4,7 @@
 #include "screen/dialogs.h"
 #include "commands/commands.h"
 #include "commands/run_speed.h"
+#include "commands/self_check.h"
 #include "screen/help_boxes.h"
 #include "screen/key_readers.h"
 #include "screen/screen.h"
@@ -74,6 +75,10 @@ void main_loop(Program& p) {
   }
 }
 
+namespace {
+bool run_old_code(Program& p, std::string_view title);
+}  // namespace
+
 void key_loop(Program& p) {
   do {
     if (p.assembly.AssemblyStatus == kAssemblyError) {
@@ -111,6 +116,10 @@ void key_loop(Program& p) {
       // Run's speed, set before a run that would end before a key could act.
       change_run_speed(p, k == '+');
       show_main_menu_help(p);
+    } else if ((k == 'T' || k == 't') && p.CurrentMenu == kMainMenu) {
+      // No menu item starts with T: the check is a key of the main menu, as F1 is.
+      if (run_old_code(p, "AFPRØV"_cp)) self_check_command(p);
+      draw_menu(p);
     } else if (k >= 'A' && k <= 'z') {
       const char letter = static_cast<char>(k >= 'a' ? k - ('a' - 'A') : k);
       for (int i = 1; i <= m.count; ++i) {
@@ -133,10 +142,10 @@ void close_instruction_help(Program& p) {
 
 // Memory holds code assembled from a text that has been changed since: true when the pupil
 // runs it all the same.
-bool run_old_code(Program& p, bool step) {
+bool run_old_code(Program& p, std::string_view title) {
   if (!p.AssembledText || same_lines(*p.AssembledText, p.text)) return true;
   clear_menu_bar(p);
-  show_title(p, step ? "STEPRUN" : "RUN");
+  show_title(p, title);
   open_message_box(p, "", "Teksten er ændret siden"_cp, "sidste assemblering.",
                    " Kør alligevel? (j/n) "_cp, false);
   const bool yes = ask_yes_no(p, true);
@@ -145,7 +154,7 @@ bool run_old_code(Program& p, bool step) {
 }
 
 void start_run(Program& p, bool step) {
-  if (!run_old_code(p, step)) return;
+  if (!run_old_code(p, step ? "STEPRUN" : "RUN")) return;
   p.StepMode = step;
   p.machine.P = 0;
   draw_register_p(p);

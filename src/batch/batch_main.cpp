@@ -11,6 +11,7 @@
 #include "batch/batch_run.h"
 #include "batch/batch_source.h"
 #include "batch/batch_test.h"
+#include "batch/batch_listing.h"
 #include "batch/batch_trace.h"
 #include "core/assembly_run.h"
 #include "core/source_file.h"
@@ -158,7 +159,12 @@ int assemble_files(const BatchCommand& c, std::ostream& out, std::ostream& err, 
     out.flush();  // the heading before any message about the file
     ProgramFile program;
     const int file_status = assemble_program(c.files[i], files, err, program, false);
-    if (file_status == batch_status::kStopped) write_image(out, program.machine);
+    if (file_status == batch_status::kStopped) {
+      if (c.listing)
+        write_listing(out, program);
+      else
+        write_image(out, program.machine);
+    }
     out.flush();
     status = worse_status(status, file_status);
   }
@@ -185,7 +191,8 @@ int run_files(const BatchCommand& c, ByteSource& in, std::ostream& out, std::ost
         status = worse_status(status, batch_status::kNoFile);
         break;  // closing the trace tells why
       }
-      const RunReport report = sink != nullptr ? trace_machine(machine, io, c.max_steps, *sink)
+      const RunReport report = sink != nullptr ? trace_machine(machine, io, c.max_steps, *sink,
+                                                               program.assembly.lines)
                                                : run_machine(machine, io, c.max_steps);
       out.flush();
       if (c.files.size() > 1) err << name.shown << ": ";

@@ -87,6 +87,10 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
       if (missing || value.empty())
         return usage_error("--trace mangler et filnavn (eller - for standard-fejl)");
       c.trace = std::string(value);
+    } else if (!options_ended && a == "--liste") {
+      if (c.kind != BatchCommand::Kind::kAssemble)
+        return usage_error("--liste hører kun til asm"_cp);
+      c.listing = true;
     } else if (!options_ended && test && a == "--vis-alle") {
       c.show_all = true;
     } else if (!options_ended && test && a == "--json") {
@@ -127,7 +131,7 @@ BatchCommand parse_batch_arguments(std::span<const std::string> args) {
 }
 
 std::string_view batch_help_text() {
-  return "Brug: breko asm FIL...\n"
+  return "Brug: breko asm [--liste] FIL...\n"
          "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
          "      breko test [--max-steps N] [--vis-alle] [--format F] [--ud MAPPE] [--ens]\n"
          "                 [TILFÆLDE] FIL...\n"
@@ -138,6 +142,10 @@ std::string_view batch_help_text() {
          "\n"
          "  asm    skriver lagerbilledet: en linie for hver celle, der ikke er 0, med\n"
          "         adresse, ord og ordet i symbolsk form.\n"
+         "         Med --liste skrives hver celle op til programmets sidste med\n"
+         "         nummer og tekst på den linie, der fyldte den (tomme celler i\n"
+         "         én linie), og til sidst navnene (labels og variable) med deres\n"
+         "         adresser.\n"
          "  run    kører programmet fra adresse 0 med A = 0. IND læser en linie fra\n"
          "         standard-input som et tal tastet i IND-feltet: blanktegn omkring\n"
          "         tallet tæller ikke, kun de første 6 tegn tæller, et tal uden for\n"
@@ -159,9 +167,10 @@ std::string_view batch_help_text() {
          "\n"
          "  --max-steps N   stop kørslen efter N ordrer (standard 1000000)\n"
          "  --trace SPOR    run: skriv en linie for hver udført ordre i filen SPOR (- for\n"
-         "                  standard-fejl): ordrens nummer, P (ordrens adresse), ordet,\n"
-         "                  ordet i symbolsk form, A efter ordren og hvad IND læste eller\n"
-         "                  UD skrev\n"
+         "                  standard-fejl): ordrens nummer, nummeret på den linie, der\n"
+         "                  fyldte cellen (tomt, hvis ingen linie fyldte den), P\n"
+         "                  (ordrens adresse), ordet, ordet i symbolsk form, A efter\n"
+         "                  ordren og hvad IND læste eller UD skrev\n"
          "  --vis-alle      test: skriv også en linie for hvert tilfælde\n"
          "  --format F      test: tabel (standard), json, csv (UTF-8 med BOM, en linie\n"
          "                  pr. fil: fil, point, maks, bestået, tilfælde, første fejl)\n"

@@ -25,6 +25,7 @@ struct BatchCommand {
   std::string cases;               // kTest: the file of test cases, as typed
   std::uint64_t max_steps = kDefaultMaxSteps;
   std::optional<std::string> trace;  // kRun: where the trace goes, a file or "-"
+  bool listing = false;              // kAssemble: --liste, each cell with its line, the names
   bool show_all = false;             // kTest: a line for every case, not only the first failing
   // kTest: how the result is written. kGradescope: one results.json for each program, in the
   // folder `out_folder` (standard output when there is one program and no folder).

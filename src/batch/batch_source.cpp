@@ -82,7 +82,7 @@ ProgramFile read_program(const std::string& typed, FileSystem& files, std::ostre
   for (const std::string& w : f.warnings) warnings << f.name.shown << ": " << w << '\n';
   if (!read) return f;
   AssemblyState placed;
-  f.assembly = assemble_text(f.text, f.machine, &placed);
+  f.assembly = assemble_text(f.text, f.machine, &placed, &f.symbols);
   f.code_cells = placed.next_code;
   if (f.assembly.AssemblyStatus != kAssemblyOk)
     f.outcome = ProgramFile::Outcome::kNotAssembled;

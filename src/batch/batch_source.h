@@ -10,6 +10,7 @@
 #include "core/assembly_result.h"
 #include "core/machine_core.h"
 #include "core/source_text.h"
+#include "core/symbol_table.h"
 #include "platform/file_system.h"
 
 namespace breko {
@@ -47,6 +48,7 @@ struct ProgramFile {
   AssemblyResult assembly;
   MachineState machine;  // kAssembled: the program
   int code_cells = 0;    // kAssembled: the cells 0.. that hold its instructions
+  SymbolTable symbols;   // kAssembled: its labels and variables
   std::vector<std::string> warnings;  // Load's, as load_source words them
 };
 // What a program without an instruction is told.

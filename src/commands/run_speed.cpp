@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/self_check.h"
 #include "screen/screen.h"
+#include "platform/cp865.h"
 
 namespace breko {
+
+using namespace breko::literals;
 
 namespace {
 // Slowest first; full speed comes after the last.
@@ -46,7 +50,14 @@ void show_run_help_line(Program& p, std::string_view left, std::string_view righ
 }
 
 void show_main_menu_help(Program& p) {
-  if (p.RunSpeedChanged) show_run_help_line(p, "", "", run_speed_text(p.RunSpeed));
+  const std::string_view check = self_check_hint(p);
+  if (p.RunSpeedChanged || !check.empty()) {
+    show_run_help_line(p, "", check, p.RunSpeedChanged ? run_speed_text(p.RunSpeed) : "");
+  } else if (p.HelpLineText.find("T: afprøv"_cp) != std::string::npos) {
+    // The text's last case line is gone: the row is blank again, as the main menu keeps it.
+    clear_help_line(p);
+    p.HelpLineText.clear();
+  }
 }
 
 bool RunPacer::key_before_next() {

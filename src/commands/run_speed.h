@@ -27,7 +27,7 @@ void change_run_speed(Program& p, bool faster);
 void show_run_help_line(Program& p, std::string_view left, std::string_view right,
                         std::string_view middle = {});
 // The main menu's help line: blank, as it has always been, until the pupil has changed the
-// speed; from then on the speed as Run shows it.
+// speed or the text holds a case line; then the speed as Run shows it and T at the right end.
 void show_main_menu_help(Program& p);
 
 // Paces one Run by Program::RunSpeed, and tells Run when to look between two instructions.

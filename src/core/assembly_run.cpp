@@ -34,7 +34,7 @@ struct NoDisplay final : CellSink {
 }  // namespace
 
 AssemblyResult assemble_text(const SourceText& text, MachineState& machine,
-                             AssemblyState* state) {
+                             AssemblyState* state, SymbolTable* symbols) {
   MachineState work = machine;
   NoDisplay no_display;
   AssemblyRun run(text, work, no_display);
@@ -44,6 +44,7 @@ AssemblyResult assemble_text(const SourceText& text, MachineState& machine,
   }
   AssemblyResult r = run.result();
   if (state != nullptr) *state = run.translator().state();
+  if (symbols != nullptr) *symbols = run.translator().symbols();
   if (r.AssemblyStatus == kAssemblyOk)
     machine.cells = work.cells;
   else

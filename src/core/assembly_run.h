@@ -48,8 +48,8 @@ class AssemblyRun {
 // Assembles the whole text with no screen. On success (status 0) machine.cells hold the
 // program; on an error machine is left as it was, so no half-assembled program is ever loaded,
 // and the result's line map is empty. `state`, when given, receives where the run placed the
-// code and the variables.
+// code and the variables, and `symbols`, when given, the names it defined.
 AssemblyResult assemble_text(const SourceText& text, MachineState& machine,
-                             AssemblyState* state = nullptr);
+                             AssemblyState* state = nullptr, SymbolTable* symbols = nullptr);
 
 }  // namespace breko

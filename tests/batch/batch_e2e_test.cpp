@@ -154,7 +154,7 @@ TEST(BatchE2e, AClosedStandardOutputIsAnErrorWithStatus2) {
   std::ifstream file(trace);
   std::string first;
   std::getline(file, first);
-  EXPECT_EQ(first.substr(0, 10), "     nr   ");
+  EXPECT_EQ(first.substr(0, 14), "     nr  linie");
 }
 
 // An input line without end: the program reads on in bounded memory, and under a memory

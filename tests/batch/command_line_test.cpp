@@ -18,7 +18,7 @@ TEST_F(BatchTest, HelpDescribesTheCommandsInDanishWithExamples) {
     const BatchOutcome o = batch({command, "--help"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
-    EXPECT_THAT(o.out, HasSubstr("Brug: breko asm FIL...\n"
+    EXPECT_THAT(o.out, HasSubstr("Brug: breko asm [--liste] FIL...\n"
                                  "      breko run [--max-steps N] [--trace SPOR] FIL...\n"
                                  "      breko test [--max-steps N] [--vis-alle] [--format F] "
                                  "[--ud MAPPE] [--ens]\n"

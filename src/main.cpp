@@ -91,7 +91,10 @@ void print_help() {
 
 // The program on an open frontend, with the host's files, printer and recovery files.
 [[noreturn]] void run_on(breko::PacedFrontend& frontend) {
-  frontend.set_on_display_lost(breko::write_recovery_file_now);
+  frontend.set_on_display_lost([] {
+    breko::write_recovery_file_now();
+    breko::remove_unfinished_temporary();
+  });
   breko::HostFileSystem files;
   // The print system is loaded only once Print is first used.
   const std::unique_ptr<breko::Printer> printer = breko::host_printer();

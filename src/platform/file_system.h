@@ -71,9 +71,10 @@ class FileSystem {
 // new version is written to a temporary file in the same directory and renamed over the old
 // one, which keeps its permissions; a read-only file is not replaced, and a link stays a link
 // to the replaced file (or to the file made where it points, when there was none yet). Where
-// the directory takes no temporary but the file itself may be written, the new version is
-// written over it at the close instead: a failure there can leave it part-written, and the
-// close reports it.
+// the directory takes no temporary but the file itself may be written, and where the file has
+// more than one name (a hard link), the new version is written over it at the close instead,
+// once the room for it is sure: a full disk leaves the old version whole, and the close
+// reports it.
 //
 // The current directory is this object's own, not the process's: changing it touches no
 // process-wide state. It starts as the process's current directory.
@@ -96,5 +97,9 @@ class HostFileSystem : public FileSystem {
   // Host names of the components below "/" (UTF-8), the current directory.
   std::vector<std::string> current_;
 };
+
+// Removes the temporary of a save under way, if any: for a signal that ends the program in the
+// middle of one. Safe in a signal handler.
+void remove_unfinished_temporary() noexcept;
 
 }  // namespace breko

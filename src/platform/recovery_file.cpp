@@ -17,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/write_all.h"
 
 namespace breko {
@@ -77,6 +78,7 @@ int open_part() {
 
 extern "C" void write_and_hand_on(int sig) {
   write_recovery_file_now();
+  remove_unfinished_temporary();
   for (std::size_t i = 0; i < kEndSignals.size(); ++i)
     if (kEndSignals[i] == sig) ::sigaction(sig, &ready.previous[i], nullptr);
   // Held back until this handler returns, then taken by the handler put back above.

@@ -55,7 +55,7 @@ class TextReader {
 // by a close that succeeds after every line did; until then, and for good when a line or the
 // close fails or the writer is dropped unclosed, the old content (or the absence of a file)
 // stays as it was. (One exception: a file written in place, see HostFileSystem, may be left
-// part-written by a close that fails.)
+// part-written by a close that fails for want of anything but room: an I/O error of the disk.)
 class TextWriter {
  public:
   virtual ~TextWriter() = default;

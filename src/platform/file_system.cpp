@@ -208,6 +208,8 @@ class HostTextReader : public TextReader {
     return ended_;
   }
 
+  bool cut_short() const override { return cut_short_; }
+
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
     const int result = ::close(std::exchange(fd_, -1));
@@ -222,6 +224,10 @@ class HostTextReader : public TextReader {
   bool fill() {
     if (ended_ || pending_error_ != kDosOk) return false;
     if (pos_ < length_) return true;
+    if (total_ >= kMostTextFileBytes) {
+      cut_short_ = ended_ = true;
+      return false;
+    }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
       if (n < 0 && errno == EINTR) continue;
@@ -235,6 +241,7 @@ class HostTextReader : public TextReader {
       }
       pos_ = 0;
       length_ = static_cast<std::size_t>(n);
+      total_ += length_;
       return true;
     }
   }
@@ -242,7 +249,9 @@ class HostTextReader : public TextReader {
   int fd_;
   std::array<char, 4096> buffer_{};
   std::size_t pos_ = 0, length_ = 0;
+  std::size_t total_ = 0;  // bytes read from the file
   bool ended_ = false;
+  bool cut_short_ = false;
   int pending_error_ = kDosOk;
   LineEnd end_ = LineEnd::kNone;
 };

@@ -109,6 +109,7 @@ class FailingFileSystem : public FileSystem {
     }
     LineEnd line_end() const override { return ended_ ? LineEnd::kNone : inner_->line_end(); }
     bool at_end() override { return ended_ || inner_->at_end(); }
+    bool cut_short() const override { return inner_->cut_short(); }
     int close() override { return inner_->close(); }
 
    private:

@@ -20,6 +20,8 @@ namespace breko {
 
 namespace fs = std::filesystem;
 
+bool FileSystem::same_file(std::string_view a, std::string_view b) { return a == b; }
+
 int FileSystem::find_next(FileSearch& search, DirEntry& found) {
   if (search.next >= search.entries.size()) return kDosNoMoreFiles;
   found = search.entries[search.next++];
@@ -596,6 +598,23 @@ int HostFileSystem::make_directory(std::string_view path) {
   fs::create_directory(target, ec);
   if (ec) return dos_error(ec.value(), kDosAccessDenied);
   return fs::is_directory(target, ec) ? kDosOk : kDosAccessDenied;
+}
+
+fs::path HostFileSystem::existing_file(std::string_view path) {
+  Located located;
+  if (locate(current_, path, located) != kDosOk || check_file_name(located.name) != kDosOk)
+    return {};
+  std::string host_name;
+  if (look_up(host_path(located.directory), located.name, host_name) != kDosOk) return {};
+  return host_path(located.directory) / host_name;
+}
+
+bool HostFileSystem::same_file(std::string_view a, std::string_view b) {
+  const fs::path first = existing_file(a), second = existing_file(b);
+  struct stat one {}, other {};
+  return !first.empty() && !second.empty() && ::stat(first.c_str(), &one) == 0 &&
+         ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
 }
 
 int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) {

@@ -61,6 +61,9 @@ class FileSystem {
   virtual int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader);
   // Makes the folder `path` (CP865) unless it is there already.
   virtual int make_directory(std::string_view path);
+  // True when `a` and `b` name one existing file, however they are spelt (another case, a
+  // link, another directory path): the file itself, not its name, tells.
+  virtual bool same_file(std::string_view a, std::string_view b);
 };
 
 // The host's own file tree. On POSIX the whole tree is drive C: (C:\ is "/"), "/" is a
@@ -92,8 +95,12 @@ class HostFileSystem : public FileSystem {
   int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) override;
   int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader) override;
   int make_directory(std::string_view path) override;
+  bool same_file(std::string_view a, std::string_view b) override;
 
  private:
+  // The host path of the existing file `path` names; empty when it names none.
+  std::filesystem::path existing_file(std::string_view path);
+
   // Host names of the components below "/" (UTF-8), the current directory.
   std::vector<std::string> current_;
 };

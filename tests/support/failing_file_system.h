@@ -66,6 +66,7 @@ class FailingFileSystem : public FileSystem {
     if (result == kDosOk) reader = std::make_unique<Reader>(*this, std::move(inner));
     return result;
   }
+  bool same_file(std::string_view a, std::string_view b) override { return inner_.same_file(a, b); }
   int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) override {
     writer.reset();
     if (const int error = next(Operation::kCreate)) return error;

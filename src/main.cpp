@@ -19,6 +19,7 @@
 
 #include "breko_version.h"
 #include "batch/batch.h"
+#include "batch/batch_report.h"
 #include "app/start.h"
 #include "platform/cp865.h"
 #include "platform/file_system.h"
@@ -61,7 +62,8 @@ Invocation parse_arguments(int argc, char** argv) {
     inv.kind = Invocation::Kind::kVersion;
   } else {
     inv.kind = Invocation::Kind::kUsageError;
-    inv.error = breko::cp865::to_utf8("ukendt tilvalg: "_cp) + std::string(arg);
+    // Escaped as batch mode shows a name: a typed option must not act on the terminal.
+    inv.error = breko::cp865::to_utf8("ukendt tilvalg: "_cp) + breko::shown_name(arg);
   }
   return inv;
 }

@@ -281,6 +281,12 @@ void write_recovery_file_now() noexcept {
   if (c < 0) return;
   ready.current = -1;  // once: a second signal finds nothing more to write
   const int saved_errno = errno;
+  // Called outside a handler (a frontend that found its display gone), the file is finished
+  // before an end signal can end the program: one that comes meanwhile waits.
+  sigset_t end_signals, before;
+  sigemptyset(&end_signals);
+  for (const int sig : kEndSignals) sigaddset(&end_signals, sig);
+  ::sigprocmask(SIG_BLOCK, &end_signals, &before);
   int fd = open_part();
   if (fd < 0 && errno == ENOENT) {
     make_private_directories(ready.directory.c_str());  // removed since the start
@@ -296,6 +302,7 @@ void write_recovery_file_now() noexcept {
     // The file takes its name only when written: a start never finds one half-made.
     ::rename(ready.part_path.c_str(), ready.path.c_str());
   }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = saved_errno;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace breko::testing {
@@ -210,6 +211,25 @@ TEST_F(RecoveryFile, TheNextStartFindsTheFilesOfProgramsThatAreGone) {
   EXPECT_TRUE(found[1].starts_with("kept-")) << found[1];
   EXPECT_EQ(tree.bytes_of(fs::path("state/breko") / found[1]), "NEWER");
   EXPECT_TRUE(next.left_behind().empty());
+}
+
+// On a disk that fills up the file keeps what was written, for the next start to offer with its
+// end missing or, when nothing could be written, to say so; it is never left half-named.
+TEST_F(RecoveryFile, ADiskThatFillsUpLeavesTheFileAsFarAsItGot) {
+  for (const rlim_t room : {rlim_t{100}, rlim_t{0}}) {
+    SCOPED_TRACE(room);
+    fs::remove_all(directory());
+    in_child([&] {
+      HostRecoveryStore store(directory());
+      store.keep(std::string(500, 'T'));
+      const FileSizeLimit full(room);
+      write_recovery_file_now();
+    });
+    const auto found = names();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].starts_with("breko-")) << found[0];
+    EXPECT_EQ(tree.bytes_of(fs::path("state/breko") / found[0]), std::string(room, 'T'));
+  }
 }
 
 // A program that has ended but that its parent has not reaped yet is gone: its file is offered

@@ -11,6 +11,7 @@
 
 #include "platform/cp865.h"
 #include "support/failing_file_system.h"
+#include "support/bytes_read.h"
 #include "support/temp_directory.h"
 #include "support/text_helpers.h"
 
@@ -158,15 +159,7 @@ TEST_F(SourceFile, AtMost201LinesAreKept) {
 // A 2 GB file (sparse: one line of NULs) or 2 GB of short lines is read no further than what a
 // text could come from: its first lines are kept and the file counts as too long.
 TEST_F(SourceFile, AHugeFileIsReadOnlyAsFarAsATextGoes) {
-  const auto bytes_read = [] {
-    std::ifstream io("/proc/self/io");
-    for (std::string key; io >> key;) {
-      long long value = 0;
-      io >> value;
-      if (key == "rchar:") return value;
-    }
-    return -1LL;
-  };
+
   const fs::path path = tree.path() / "HUGE.BRK";
   for (const bool one_line : {true, false}) {
     SCOPED_TRACE(one_line ? "one line of NULs" : "short lines after a long one");
@@ -177,15 +170,15 @@ TEST_F(SourceFile, AHugeFileIsReadOnlyAsFarAsATextGoes) {
     fs::resize_file(path, 2ULL << 30);
     std::unique_ptr<TextReader> reader;
     ASSERT_EQ(files.open_text_file("HUGE.BRK", reader), kDosOk);
-    const long long before = bytes_read();
+    const auto before = bytes_read_so_far();
     const SourceReadResult read = read_source_text(*reader, text, view);
-    const long long used = bytes_read() - before;
+    const auto after = bytes_read_so_far();
     EXPECT_TRUE(read.too_long);
     EXPECT_TRUE(read.long_lines);
     EXPECT_FALSE(read.read_error);
     EXPECT_EQ(text.last_line(), 0);
-    if (before >= 0) {
-      EXPECT_LE(used, static_cast<long long>(kMostTextFileBytes + 4096));
+    if (before && after) {
+      EXPECT_LE(*after - *before, static_cast<long long>(kMostTextFileBytes + 4096));
     }
   }
 }

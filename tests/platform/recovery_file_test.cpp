@@ -13,12 +13,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/bytes_read.h"
 #include "support/temp_directory.h"
 
 namespace breko::testing {
@@ -290,23 +290,15 @@ TEST_F(RecoveryFile, AHugeFileIsReadOnlyAsFarAsARecoveryFileGoes) {
     ASSERT_EQ(::ftruncate(fd, 2LL << 30), 0);
     ::close(fd);
   }
-  const auto bytes_read = [] {
-    std::ifstream io("/proc/self/io");
-    for (std::string key; io >> key;) {
-      long long value = 0;
-      io >> value;
-      if (key == "rchar:") return value;
-    }
-    return -1LL;
-  };
+
   HostRecoveryStore next(directory());
-  const long long before = bytes_read();
+  const auto before = bytes_read_so_far();
   const auto bytes = next.take("breko-1-1.recovery");
-  const long long read = bytes_read() - before;
+  const auto after = bytes_read_so_far();
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), kMostRecoveryFileBytes + 1);
-  if (before >= 0) {
-    EXPECT_LT(read, 1 << 20);
+  if (before && after) {
+    EXPECT_LT(*after - *before, 1 << 20);
   }
   next.set_taken_aside();
   const auto found = names();

@@ -136,12 +136,14 @@ TEST_F(SafeReplace, ALinkToAMissingFileMakesThatFile) {
 }
 
 // A file the user may write, in a directory the user may not write in, is written in place;
-// a new file there is still refused, and a failed line still leaves the old content.
+// a new file there is still refused, and a failed line, or a disk with no room for the new
+// version, still leaves the old content.
 TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
   const fs::path ro = tree.path() / "RO";
   tree.put("RO/PROG.BRK", kOld);
   tree.put("RO/KEEP.BRK", kOld);
-  make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK"});
+  tree.put("RO/FULL.BRK", std::string(500, 'O'));
+  make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK", ro / "FULL.BRK"});
   if (!unprivileged_can_reach(tree.path()))
     GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
   fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -159,13 +161,18 @@ TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
     if (mine.create_text_file("RO\\KEEP.BRK", dropped) != kDosOk) return false;
     dropped->write_line("NOT KEPT");
     dropped.reset();  // unclosed: nothing changes
-    return true;
+    std::unique_ptr<TextWriter> full;
+    if (mine.create_text_file("RO\\FULL.BRK", full) != kDosOk) return false;
+    for (int i = 0; i < 199; ++i) full->write_line(std::string(22, 'N'));
+    const FileSizeLimit room(1000);  // for the old file, not for 199 lines
+    return full->close() == kDosWriteFault;
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(tree.bytes_of("RO/PROG.BRK"), "NEW 1\r\nNEW 2\r\n");
   EXPECT_EQ(tree.bytes_of("RO/KEEP.BRK"), kOld);
+  EXPECT_EQ(tree.bytes_of("RO/FULL.BRK"), std::string(500, 'O'));
   EXPECT_FALSE(fs::exists(ro / "NEW.BRK"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(ro), {}), 2) << "no temporary";
+  EXPECT_EQ(std::distance(fs::directory_iterator(ro), {}), 3) << "no temporary";
 }
 
 // A file of two names is written in place, so that both names see the new version; a disk
@@ -198,27 +205,6 @@ TEST_F(SafeReplace, AHardLinkStaysOneFileAndAFullDiskLeavesItWhole) {
   EXPECT_EQ(save(30), kDosOk);
   EXPECT_EQ(fs::file_size(tree.path() / "OTHER.BRK"), 30u * 24u) << "longer: grown";
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), {}), 3) << "no temporary";
-}
-
-// The same where the directory takes no temporary and the file is written in place.
-TEST_F(SafeReplace, AFullDiskLeavesAFileWrittenInPlaceWhole) {
-  const fs::path ro = tree.path() / "RO";
-  tree.put("RO/OLD.BRK", std::string(500, 'O'));
-  make_reachable(tree.path(), {ro / "OLD.BRK"});
-  if (!unprivileged_can_reach(tree.path()))
-    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
-  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const bool ran = run_unprivileged([&] {
-    HostFileSystem mine(tree.path());
-    std::unique_ptr<TextWriter> writer;
-    if (mine.create_text_file("RO\\OLD.BRK", writer) != kDosOk) return false;
-    for (int i = 0; i < 199; ++i) writer->write_line(std::string(22, 'N'));
-    const FileSizeLimit full(1000);
-    return writer->close() == kDosWriteFault;
-  });
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(tree.bytes_of("RO/OLD.BRK"), std::string(500, 'O'));
 }
 
 // A signal that ends the program in the middle of a save takes the temporary with it.

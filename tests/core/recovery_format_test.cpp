@@ -100,12 +100,13 @@ TEST(RecoveryFormat, TheBeginningOfARecoveryFileIsKnown) {
 }
 
 // No more is read than the format can hold: a longer file is none, and a name too long for
-// the header is cut so that every file written can be read back.
+// the header is cut so that every file written, stop marks on every line too, can be read back.
 TEST(RecoveryFormat, ARecoveryFileHasABoundedSize) {
   SourceText full;
   for (int i = 0; i < kMaxLines; ++i) {
     if (i > 0) full.insert_line(i);
     full.set_line_text(i, "L");
+    full.set_mark(i, true);
   }
   const std::string longest =
       recovery_file_bytes(full, std::string(9000, 'N'), std::string(9000, 'D'));
@@ -113,6 +114,7 @@ TEST(RecoveryFormat, ARecoveryFileHasABoundedSize) {
   const auto back = read_recovery_file(longest);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->file_name, std::string(kMaxRecoveryHeaderValue, 'N'));
+  EXPECT_TRUE(back->text.marked(kLastLineIndex)) << "the marks' line fits too";
   EXPECT_FALSE(read_recovery_file(recovery_file_bytes(full, "P", "C:\\") +
                                   std::string(kMaxRecoveryFileBytes, ' ')));
 }

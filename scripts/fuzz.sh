@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]}
 seconds=${2:-8}
 shift $(($# < 2 ? $# : 2))
-targets=(scanner_fuzz assembly_fuzz source_file_fuzz edit_line_fuzz edit_number_fuzz
-         line_editor_fuzz program_fuzz key_decoder_fuzz)
+targets=(scanner_fuzz assembly_fuzz source_file_fuzz recovery_format_fuzz edit_line_fuzz
+         edit_number_fuzz line_editor_fuzz program_fuzz key_decoder_fuzz)
 
 for tool in clang clang++; do
   command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is missing" >&2; exit 2; }
@@ -30,17 +30,19 @@ for target in "${targets[@]}"; do
   mkdir -p "$work"
   case $target in
     scanner_fuzz|assembly_fuzz) dictionary=(-dict=tests/fuzz/source.dict) ;;
-    source_file_fuzz|key_decoder_fuzz) dictionary=() ;;
+    source_file_fuzz|recovery_format_fuzz|key_decoder_fuzz) dictionary=() ;;
     *) dictionary=(-dict=tests/fuzz/keys.dict) ;;
   esac
   # Inputs as long as what each target's input stands for: a line of 80 characters, a text of
-  # 201 lines, a file a little past 206 lines of 80 bytes, a field's keys, a session of keys.
+  # 201 lines, a file a little past 206 lines of 80 bytes, a recovery file a little past its
+  # largest, a field's keys, a session of keys.
   # The key streams are used in full from the start (-len_control=0): libFuzzer's slow growth
   # kept them near 70 bytes, too short to reach the commands behind a few menus.
   case $target in
     scanner_fuzz) lengths=(-max_len=128) ;;
     assembly_fuzz) lengths=(-max_len=6000) ;;
     source_file_fuzz) lengths=(-max_len=20000) ;;
+    recovery_format_fuzz) lengths=(-max_len=16000) ;;
     edit_line_fuzz|edit_number_fuzz) lengths=(-max_len=400) ;;
     key_decoder_fuzz) lengths=(-max_len=2048) ;;
     line_editor_fuzz|program_fuzz) lengths=(-max_len=3000 -len_control=0) ;;

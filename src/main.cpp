@@ -19,6 +19,7 @@
 
 #include "breko_version.h"
 #include "batch/batch.h"
+#include "batch/batch_report.h"
 #include "app/start.h"
 #include "platform/cp865.h"
 #include "platform/file_system.h"
@@ -61,7 +62,8 @@ Invocation parse_arguments(int argc, char** argv) {
     inv.kind = Invocation::Kind::kVersion;
   } else {
     inv.kind = Invocation::Kind::kUsageError;
-    inv.error = breko::cp865::to_utf8("ukendt tilvalg: "_cp) + std::string(arg);
+    // Escaped as batch mode shows a name: a typed option must not act on the terminal.
+    inv.error = breko::cp865::to_utf8("ukendt tilvalg: "_cp) + breko::shown_name(arg);
   }
   return inv;
 }
@@ -91,7 +93,10 @@ void print_help() {
 
 // The program on an open frontend, with the host's files, printer and recovery files.
 [[noreturn]] void run_on(breko::PacedFrontend& frontend) {
-  frontend.set_on_display_lost(breko::write_recovery_file_now);
+  frontend.set_on_display_lost([] {
+    breko::write_recovery_file_now();
+    breko::remove_unfinished_temporary();
+  });
   breko::HostFileSystem files;
   // The print system is loaded only once Print is first used.
   const std::unique_ptr<breko::Printer> printer = breko::host_printer();

@@ -119,6 +119,14 @@ class Trace {
       report_file_problem(err, shown_, open_error_text(kDosInvalidName));
       return false;
     }
+    for (const std::string& typed : c.files) {
+      SourceName program;
+      source_name(typed, program);
+      if (!program.host && files.same_file(path, program.path)) {
+        report_file_problem(err, shown_, "Sporet ville skrive over et af programmerne"_cp);
+        return false;
+      }
+    }
     if (const int error = files.create_text_file(path, file_); error != kDosOk) {
       // Load's words for a name that cannot be, Save's for a file that cannot be written.
       const bool bad_name = error == kDosPathNotFound || error == kDosInvalidName;

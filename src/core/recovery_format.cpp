@@ -11,7 +11,8 @@ constexpr std::string_view kMagic = "BREKO recovery 1";
 constexpr std::string_view kLineEnd = "\r\n";
 
 void add_header_line(std::string& out, std::string_view value) {
-  for (const char c : value) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  for (const char c : value.substr(0, kMaxRecoveryHeaderValue))
+    out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
   out += kLineEnd;
 }
 
@@ -71,6 +72,7 @@ std::string recovery_file_bytes(const SourceText& text, std::string_view file_na
 }
 
 std::optional<RecoveredText> read_recovery_file(std::string_view bytes) {
+  if (bytes.size() > kMaxRecoveryFileBytes) return std::nullopt;
   const auto magic = take_line(bytes);
   const auto name = take_line(bytes);
   const auto directory = take_line(bytes);
@@ -92,8 +94,14 @@ std::optional<RecoveredText> read_recovery_file(std::string_view bytes) {
     r.text.set_line_text(whole, bytes.substr(0, kLineWidth));
   }
   if (whole == 0) return std::nullopt;
+  r.complete = whole == count;
   if (whole == count) read_stop_marks(bytes, r.text);
   return r;
+}
+
+bool begins_as_recovery_file(std::string_view bytes) {
+  if (bytes.size() <= kMagic.size()) return kMagic.starts_with(bytes);
+  return bytes.starts_with(kMagic);
 }
 
 }  // namespace breko

@@ -151,7 +151,7 @@ SourceReadResult read_source_text(TextReader& file, SourceText& text, EditorView
     if (chars.size() < static_cast<std::size_t>(kLineWidth)) result.form.padded = false;
   }
   const int count = static_cast<int>(lines.size());
-  result.too_long = count > kMaxLines;
+  result.too_long = count > kMaxLines || file.cut_short();
   if (count > 0) text.set_last_line(std::min(kLastLineIndex, count - 1));
   return result;
 }

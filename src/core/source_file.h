@@ -39,7 +39,7 @@ inline constexpr std::size_t kSourceLineBytes = 4 * (kLineWidth + 1);
 
 struct SourceReadResult {
   bool read_error = false;  // the text holds what was read before it
-  bool too_long = false;    // more than 201 lines: the rest is left out
+  bool too_long = false;    // more than 201 lines, or more bytes than any text: the rest is left out
   bool long_lines = false;  // a line had more than 22 characters: it was cut
   // A UTF-8 character the code page lacks stands in the text as "?".
   bool unknown_characters = false;

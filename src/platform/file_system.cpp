@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -18,6 +19,8 @@
 namespace breko {
 
 namespace fs = std::filesystem;
+
+bool FileSystem::same_file(std::string_view a, std::string_view b) { return a == b; }
 
 int FileSystem::find_next(FileSearch& search, DirEntry& found) {
   if (search.next >= search.entries.size()) return kDosNoMoreFiles;
@@ -207,6 +210,8 @@ class HostTextReader : public TextReader {
     return ended_;
   }
 
+  bool cut_short() const override { return cut_short_; }
+
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
     const int result = ::close(std::exchange(fd_, -1));
@@ -221,6 +226,10 @@ class HostTextReader : public TextReader {
   bool fill() {
     if (ended_ || pending_error_ != kDosOk) return false;
     if (pos_ < length_) return true;
+    if (total_ >= kMostTextFileBytes) {
+      cut_short_ = ended_ = true;
+      return false;
+    }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
       if (n < 0 && errno == EINTR) continue;
@@ -234,6 +243,7 @@ class HostTextReader : public TextReader {
       }
       pos_ = 0;
       length_ = static_cast<std::size_t>(n);
+      total_ += length_;
       return true;
     }
   }
@@ -241,7 +251,9 @@ class HostTextReader : public TextReader {
   int fd_;
   std::array<char, 4096> buffer_{};
   std::size_t pos_ = 0, length_ = 0;
+  std::size_t total_ = 0;  // bytes read from the file
   bool ended_ = false;
+  bool cut_short_ = false;
   int pending_error_ = kDosOk;
   LineEnd end_ = LineEnd::kNone;
 };
@@ -261,6 +273,28 @@ bool flush_file(int fd) {
   return result == 0;
 }
 
+// The temporary a save is writing, for a signal that ends the program meanwhile to remove: a
+// handler can reach nothing but process-wide storage. Set and cleared by the one writer whose
+// temporary it names; empty when no save is under way.
+struct UnfinishedTemporary {
+  std::array<char, 4096> path{};
+  volatile std::sig_atomic_t set = 0;
+};
+UnfinishedTemporary unfinished;
+
+void note_unfinished(const fs::path& temporary) {
+  const std::string& text = temporary.native();
+  if (text.size() >= unfinished.path.size()) return;  // too long to note: left as it is
+  unfinished.set = 0;
+  std::copy(text.begin(), text.end(), unfinished.path.begin());
+  unfinished.path[text.size()] = '\0';
+  unfinished.set = 1;
+}
+
+void forget_unfinished(const fs::path& temporary) {
+  if (unfinished.set && temporary.native() == unfinished.path.data()) unfinished.set = 0;
+}
+
 // Writes a new version of a file beside it and puts it in the file's place only once it is
 // complete: the lines go to a temporary file in the target's directory, and a close that
 // follows nothing but successful writes flushes it to the disk and renames it over the target.
@@ -269,12 +303,15 @@ bool flush_file(int fd) {
 class ReplacingTextWriter : public TextWriter {
  public:
   ReplacingTextWriter(int fd, fs::path temporary, fs::path target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
+    note_unfinished(temporary_);
+  }
   ~ReplacingTextWriter() override {
     if (fd_ >= 0) {
       ::close(std::exchange(fd_, -1));
       ::unlink(temporary_.c_str());
     }
+    forget_unfinished(temporary_);
   }
   ReplacingTextWriter(const ReplacingTextWriter&) = delete;
   ReplacingTextWriter& operator=(const ReplacingTextWriter&) = delete;
@@ -294,8 +331,10 @@ class ReplacingTextWriter : public TextWriter {
     complete = ::close(std::exchange(fd_, -1)) == 0 && complete;
     if (!complete || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
       ::unlink(temporary_.c_str());
+      forget_unfinished(temporary_);
       return kDosWriteFault;
     }
+    forget_unfinished(temporary_);
     flush_directory(target_.parent_path());
     return kDosOk;
   }
@@ -315,11 +354,13 @@ class ReplacingTextWriter : public TextWriter {
   bool failed_ = false;
 };
 
-// Writes a new version over the file itself, for a file the user may write in a directory where
-// no temporary can be made. The lines are kept until the close, which truncates the file,
-// writes them, flushes and closes it: until then the old content stays, and a failed line or a
-// writer dropped unclosed leaves it untouched. Only a failure during that close can leave the
-// file part-written, and the close then says so.
+// Writes a new version over the file itself: for a file the user may write in a directory where
+// no temporary can be made, and for a file of more than one name (a hard link), which a new
+// file would split. The lines are kept until the close; until then the old content stays, and
+// a failed line or a writer dropped unclosed leaves it untouched. The close makes sure of the
+// room before an old byte goes: what the new version has beyond the old end is written first,
+// and a failure there takes the file back to its old size, as it was. Only then is the rest
+// written over the old bytes, which needs no more room, and the file cut to its new size.
 class InPlaceTextWriter : public TextWriter {
  public:
   explicit InPlaceTextWriter(int fd) : fd_(fd) {}
@@ -338,7 +379,21 @@ class InPlaceTextWriter : public TextWriter {
   int close() override {
     if (fd_ < 0) return kDosInvalidHandle;
     const int fd = std::exchange(fd_, -1);
-    bool complete = ::ftruncate(fd, 0) == 0 && write_all(fd, data_);
+    struct stat info {};
+    bool complete = ::fstat(fd, &info) == 0;
+    const std::size_t old_size = complete ? static_cast<std::size_t>(info.st_size) : 0;
+    const std::string_view data = data_;
+    if (complete && data.size() > old_size) {
+      complete = ::lseek(fd, static_cast<off_t>(old_size), SEEK_SET) >= 0 &&
+                 write_all(fd, data.substr(old_size)) && flush_file(fd);
+      if (!complete) {
+        while (::ftruncate(fd, static_cast<off_t>(old_size)) != 0 && errno == EINTR) {
+        }
+      }
+    }
+    complete = complete && ::lseek(fd, 0, SEEK_SET) == 0 &&
+               write_all(fd, data.substr(0, std::min(old_size, data.size()))) &&
+               ::ftruncate(fd, static_cast<off_t>(data.size())) == 0;
     complete = complete && flush_file(fd);
     complete = ::close(fd) == 0 && complete;
     return complete ? kDosOk : kDosWriteFault;
@@ -410,6 +465,13 @@ int follow_links(fs::path& target, struct stat& info, bool& exists) {
   return kDosOk;
 }
 
+int open_in_place(const fs::path& target, std::unique_ptr<TextWriter>& writer) {
+  int fd = -1;
+  if (const int open_error = open_regular(target, O_WRONLY, fd)) return open_error;
+  writer = std::make_unique<InPlaceTextWriter>(fd);
+  return kDosOk;
+}
+
 std::vector<std::string> components_of(const fs::path& absolute) {
   std::vector<std::string> components;
   for (const auto& part : absolute.lexically_normal().relative_path())
@@ -424,6 +486,12 @@ fs::path process_directory() {
 }
 
 }  // namespace
+
+void remove_unfinished_temporary() noexcept {
+  if (!unfinished.set) return;
+  unfinished.set = 0;
+  ::unlink(unfinished.path.data());
+}
 
 HostFileSystem::HostFileSystem() : HostFileSystem(process_directory()) {}
 
@@ -532,6 +600,23 @@ int HostFileSystem::make_directory(std::string_view path) {
   return fs::is_directory(target, ec) ? kDosOk : kDosAccessDenied;
 }
 
+fs::path HostFileSystem::existing_file(std::string_view path) {
+  Located located;
+  if (locate(current_, path, located) != kDosOk || check_file_name(located.name) != kDosOk)
+    return {};
+  std::string host_name;
+  if (look_up(host_path(located.directory), located.name, host_name) != kDosOk) return {};
+  return host_path(located.directory) / host_name;
+}
+
+bool HostFileSystem::same_file(std::string_view a, std::string_view b) {
+  const fs::path first = existing_file(a), second = existing_file(b);
+  struct stat one {}, other {};
+  return !first.empty() && !second.empty() && ::stat(first.c_str(), &one) == 0 &&
+         ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) {
   writer.reset();
   Located located;
@@ -556,6 +641,8 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
     // A file the user may not write stays as it is, although its directory would let a
     // rename replace it.
     if (::access(target.c_str(), W_OK) != 0) return dos_error(errno, kDosAccessDenied);
+    // Another name of the file sees the new version too.
+    if (old.st_nlink > 1) return open_in_place(target, writer);
   }
   fs::path temporary;
   int fd = -1;
@@ -563,10 +650,7 @@ int HostFileSystem::create_text_file(std::string_view path, std::unique_ptr<Text
     // A directory that takes no new file can still hold a file the user may write: that one
     // is written in place.
     if (!exists || create_error != kDosAccessDenied) return create_error;
-    int in_place = -1;
-    if (const int open_error = open_regular(target, O_WRONLY, in_place)) return open_error;
-    writer = std::make_unique<InPlaceTextWriter>(in_place);
-    return kDosOk;
+    return open_in_place(target, writer);
   }
   if (exists) {
     // The new version keeps the old one's permissions, and its owner and group where the host

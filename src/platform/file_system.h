@@ -61,6 +61,9 @@ class FileSystem {
   virtual int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader);
   // Makes the folder `path` (CP865) unless it is there already.
   virtual int make_directory(std::string_view path);
+  // True when `a` and `b` name one existing file, however they are spelt (another case, a
+  // link, another directory path): the file itself, not its name, tells.
+  virtual bool same_file(std::string_view a, std::string_view b);
 };
 
 // The host's own file tree. On POSIX the whole tree is drive C: (C:\ is "/"), "/" is a
@@ -71,9 +74,10 @@ class FileSystem {
 // new version is written to a temporary file in the same directory and renamed over the old
 // one, which keeps its permissions; a read-only file is not replaced, and a link stays a link
 // to the replaced file (or to the file made where it points, when there was none yet). Where
-// the directory takes no temporary but the file itself may be written, the new version is
-// written over it at the close instead: a failure there can leave it part-written, and the
-// close reports it.
+// the directory takes no temporary but the file itself may be written, and where the file has
+// more than one name (a hard link), the new version is written over it at the close instead,
+// once the room for it is sure: a full disk leaves the old version whole, and the close
+// reports it.
 //
 // The current directory is this object's own, not the process's: changing it touches no
 // process-wide state. It starts as the process's current directory.
@@ -91,10 +95,18 @@ class HostFileSystem : public FileSystem {
   int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) override;
   int open_host_file(std::string_view host_path, std::unique_ptr<TextReader>& reader) override;
   int make_directory(std::string_view path) override;
+  bool same_file(std::string_view a, std::string_view b) override;
 
  private:
+  // The host path of the existing file `path` names; empty when it names none.
+  std::filesystem::path existing_file(std::string_view path);
+
   // Host names of the components below "/" (UTF-8), the current directory.
   std::vector<std::string> current_;
 };
+
+// Removes the temporary of a save under way, if any: for a signal that ends the program in the
+// middle of one. Safe in a signal handler.
+void remove_unfinished_temporary() noexcept;
 
 }  // namespace breko

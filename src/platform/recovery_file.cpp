@@ -1,6 +1,7 @@
 #include "platform/recovery_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
+#include <set>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/write_all.h"
 
 namespace breko {
@@ -28,9 +30,7 @@ constexpr std::array<int, 4> kEndSignals = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 constexpr std::string_view kPrefix = "breko-";
 constexpr std::string_view kExtension = ".recovery";
 constexpr std::string_view kAsidePrefix = "kept-";
-// A program writes its file in the moment it ends: a file older than this whose PID is alive
-// belongs to a program that is gone, the PID to another process.
-constexpr std::time_t kEndingSeconds = 60;
+constexpr std::string_view kLockExtension = ".lock";
 
 // What the writer needs when the program is ended. A signal handler can reach nothing but
 // process-wide storage, so this is the one place it lives. The paths are set only while
@@ -49,6 +49,24 @@ struct Ready {
 };
 Ready ready;
 
+// Makes every missing folder of `path`, each private to the user. Safe in a signal handler.
+void make_private_directories(const char* path) noexcept {
+  char buffer[4096];
+  std::size_t length = 0;
+  while (path[length] != '\0' && length + 1 < sizeof buffer) {
+    buffer[length] = path[length];
+    ++length;
+  }
+  buffer[length] = '\0';
+  for (std::size_t i = 1; i <= length; ++i) {
+    if (buffer[i] != '/' && buffer[i] != '\0') continue;
+    const char kept = buffer[i];
+    buffer[i] = '\0';
+    ::mkdir(buffer, 0700);  // one that is there already stays as it is
+    buffer[i] = kept;
+  }
+}
+
 int open_part() {
   int fd;
   do {
@@ -60,26 +78,39 @@ int open_part() {
 
 extern "C" void write_and_hand_on(int sig) {
   write_recovery_file_now();
+  remove_unfinished_temporary();
   for (std::size_t i = 0; i < kEndSignals.size(); ++i)
     if (kEndSignals[i] == sig) ::sigaction(sig, &ready.previous[i], nullptr);
   // Held back until this handler returns, then taken by the handler put back above.
   ::raise(sig);
 }
 
-// "breko-PID-..." followed by the extension: the PID; nothing for any other name.
-std::optional<long> pid_of(std::string_view name) {
+// The stem "breko-PID-STAMP" of a recovery file's name "breko-PID-STAMP[-N].recovery": the
+// program whose lock tells whether it is gone; nothing for any other name.
+std::optional<std::string_view> stem_of(std::string_view name) {
   if (!name.starts_with(kPrefix) || !name.ends_with(kExtension)) return std::nullopt;
-  name.remove_prefix(kPrefix.size());
+  std::string_view rest = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kExtension.size());
   long pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (error != std::errc{} || pid <= 0 || end == name.data() + name.size() || *end != '-')
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (error != std::errc{} || pid <= 0 || end == rest.data() + rest.size() || *end != '-')
     return std::nullopt;
-  return pid;
+  const std::size_t stamp = static_cast<std::size_t>(end - name.data()) + 1;
+  const std::size_t stamp_end = name.find('-', stamp);
+  return name.substr(0, std::min(stamp_end, name.size() - kExtension.size()));
 }
 
-bool program_gone(long pid, const struct stat& info) {
-  if (::kill(static_cast<pid_t>(pid), 0) != 0) return true;  // none, or another user's
-  return std::time(nullptr) - info.st_ctime > kEndingSeconds;
+fs::path lock_path(const fs::path& directory, std::string_view stem) {
+  return directory / (std::string(stem) + std::string(kLockExtension));
+}
+
+// True when the program of `stem` is gone: its lock is free, or it holds none. The host lets a
+// lock go as the holder ends, so a program ended but not yet reaped counts as gone.
+bool program_gone(const fs::path& directory, std::string_view stem) {
+  const int fd = ::open(lock_path(directory, stem).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT;
+  const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
 }
 
 std::string hex(unsigned long long v) {
@@ -107,14 +138,22 @@ HostRecoveryStore::HostRecoveryStore() : HostRecoveryStore(recovery_directory())
 
 HostRecoveryStore::HostRecoveryStore(const fs::path& directory) : directory_(directory) {
   if (directory_.empty()) return;
-  std::error_code ec;
-  fs::create_directories(directory_, ec);
+  make_private_directories(directory_.c_str());
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const auto stamp = static_cast<unsigned long long>(now.tv_sec) * 1'000'000'000ULL +
                      static_cast<unsigned long long>(now.tv_nsec);
   own_stem_ = std::string(kPrefix) + std::to_string(::getpid()) + "-" + hex(stamp);
   own_ = directory_ / (own_stem_ + std::string(kExtension));
+  // Locked before it takes its name: a lock file found under its name is held, or stale.
+  const fs::path new_lock = directory_ / ("." + own_stem_ + ".lock");
+  lock_ = ::open(new_lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock_ >= 0 &&
+      (::flock(lock_, LOCK_EX) != 0 ||
+       ::rename(new_lock.c_str(), lock_path(directory_, own_stem_).c_str()) != 0)) {
+    ::close(std::exchange(lock_, -1));
+    ::unlink(new_lock.c_str());
+  }
   ready.armed = 0;
   ready.current = -1;
   ready.path = own_.string();
@@ -127,6 +166,10 @@ HostRecoveryStore::~HostRecoveryStore() {
   if (ready.armed && ready.path == own_.string()) {
     ready.armed = 0;
     ready.current = -1;
+  }
+  if (lock_ >= 0) {
+    ::unlink(lock_path(directory_, own_stem_).c_str());
+    ::close(lock_);
   }
 }
 
@@ -147,23 +190,47 @@ void HostRecoveryStore::keep(std::string_view bytes) {
 
 std::vector<std::string> HostRecoveryStore::left_behind() {
   std::vector<std::pair<std::time_t, std::string>> found;
+  std::vector<std::string> lock_files;
+  std::set<std::string, std::less<>> stems;
   std::error_code ec;
   if (directory_.empty()) return {};
   for (fs::directory_iterator it(directory_, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const auto pid = pid_of(name);
-    if (!pid || name.starts_with(own_stem_)) continue;
+    if (name.ends_with(kLockExtension) && name.starts_with(kPrefix) &&
+        !name.starts_with(own_stem_)) {
+      lock_files.push_back(name);
+      continue;
+    }
+    const auto stem = stem_of(name);
+    if (!stem || *stem == own_stem_) continue;
+    stems.emplace(*stem);
     struct stat info {};
     if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (program_gone(*pid, info)) found.emplace_back(info.st_mtime, name);
+    if (program_gone(directory_, *stem)) found.emplace_back(info.st_mtime, name);
   }
+  remove_stale_locks(lock_files, stems);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second > b.second;
   });
   std::vector<std::string> ids;
   for (auto& [when, name] : found) ids.push_back(std::move(name));
   return ids;
+}
+
+// A program ended from outside leaves its lock file: the ones that are free and no longer
+// speak for a recovery file go. Taken first, a lock can be removed by no one else.
+void HostRecoveryStore::remove_stale_locks(const std::vector<std::string>& lock_files,
+                                           const std::set<std::string, std::less<>>& stems) {
+  for (const std::string& name : lock_files) {
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - kLockExtension.size());
+    if (stems.contains(stem)) continue;
+    const fs::path path = directory_ / name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
 }
 
 std::optional<std::string> HostRecoveryStore::take(const std::string& id) {
@@ -173,12 +240,16 @@ std::optional<std::string> HostRecoveryStore::take(const std::string& id) {
   // One rename wins: a file two starts find at once is offered by one of them only.
   if (::rename((directory_ / id).c_str(), mine.c_str()) != 0) return std::nullopt;
   taken_ = mine;
+  // No more than a recovery file can hold is read, and one byte to know a larger file by,
+  // whatever the size of the file found.
+  std::string bytes(kMostRecoveryFileBytes + 1, '\0');
   std::ifstream in(mine, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) {
     set_taken_aside();
     return std::nullopt;
   }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 
@@ -210,9 +281,15 @@ void write_recovery_file_now() noexcept {
   if (c < 0) return;
   ready.current = -1;  // once: a second signal finds nothing more to write
   const int saved_errno = errno;
+  // Called outside a handler (a frontend that found its display gone), the file is finished
+  // before an end signal can end the program: one that comes meanwhile waits.
+  sigset_t end_signals, before;
+  sigemptyset(&end_signals);
+  for (const int sig : kEndSignals) sigaddset(&end_signals, sig);
+  ::sigprocmask(SIG_BLOCK, &end_signals, &before);
   int fd = open_part();
   if (fd < 0 && errno == ENOENT) {
-    ::mkdir(ready.directory.c_str(), 0700);  // removed since the start: its parent may be there
+    make_private_directories(ready.directory.c_str());  // removed since the start
     fd = open_part();
   }
   if (fd >= 0) {
@@ -225,6 +302,7 @@ void write_recovery_file_now() noexcept {
     // The file takes its name only when written: a start never finds one half-made.
     ::rename(ready.part_path.c_str(), ready.path.c_str());
   }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = saved_errno;
 }
 
@@ -241,6 +319,12 @@ void install_recovery_signal_handlers() {
     ::sigaction(kEndSignals[i], &handler, &ready.previous[i]);
     ready.installed[i] = true;
   }
+  // A signal blocked in the mask the program was started with would never reach the handler:
+  // a hang-up would wait for ever, or the program end by other means without its file.
+  sigset_t end_signals;
+  sigemptyset(&end_signals);
+  for (const int sig : kEndSignals) sigaddset(&end_signals, sig);
+  ::sigprocmask(SIG_UNBLOCK, &end_signals, nullptr);
 }
 
 }  // namespace breko

@@ -33,6 +33,11 @@ enum class LineEnd : std::uint8_t {
   kNone,  // the end of the file (or a Ctrl-Z) came first
 };
 
+// How much of a text file is read at most: many times the largest text the program holds
+// (201 lines of 22 characters, in UTF-8 too), and lines longer than it would show are cut
+// anyway.
+inline constexpr std::size_t kMostTextFileBytes = 1 << 20;
+
 // A text file open for reading. Lines end at CR with an optional LF after it, or at a lone
 // LF; a Ctrl-Z (1Ah) ends the file.
 class TextReader {
@@ -47,6 +52,9 @@ class TextReader {
   // True when no line is left: the end of the data or a Ctrl-Z comes next. A read error met
   // while looking ahead is reported by the next read_line instead.
   virtual bool at_end() = 0;
+  // True when the reader stopped before the end of a file larger than any text: it counts as
+  // ended after kMostTextFileBytes, however long it is or keeps growing.
+  virtual bool cut_short() const { return false; }
   virtual int close() = 0;
 };
 
@@ -55,7 +63,7 @@ class TextReader {
 // by a close that succeeds after every line did; until then, and for good when a line or the
 // close fails or the writer is dropped unclosed, the old content (or the absence of a file)
 // stays as it was. (One exception: a file written in place, see HostFileSystem, may be left
-// part-written by a close that fails.)
+// part-written by a close that fails for want of anything but room: an I/O error of the disk.)
 class TextWriter {
  public:
   virtual ~TextWriter() = default;

@@ -140,9 +140,11 @@ void clear_status(Program& p) {
   if (p.CurrentMenu == kFileMenu) {
     // Where files go: the drive, then the current file name with its default extension.
     set_colours(p, {p.colours.ScreenColours.bg, p.colours.BaseColours.bg});
-    write_at(p, 1, 4, std::string_view(p.CurrentDirectory).substr(0, 2));
-    p.console.console_write(p.CurrentFileName);
-    p.console.console_write(default_extension(p.CurrentFileName));
+    const std::string_view drive = std::string_view(p.CurrentDirectory).substr(0, 2);
+    write_at(p, 1, 4, drive);
+    // Cut at the end of the row: a long host name would run on over the rows below.
+    const std::string name = p.CurrentFileName + std::string(default_extension(p.CurrentFileName));
+    p.console.console_write(cut(name, kMaxText - drive.size()));
   }
   restore_colours(p);
 }

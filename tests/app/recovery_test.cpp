@@ -44,6 +44,22 @@ class Recovery : public ProgramTest {
     EXPECT_EQ(frontend.keys_left(), 0u);
     frontend.on_wait = nullptr;
   }
+  // Runs the start-up with `keys` after the title screen's; the boxes seen, each once, by the
+  // rows below the top frame line.
+  std::vector<std::string> boxes_at_start(std::vector<ScriptKey> keys) {
+    std::vector<std::string> boxes;
+    frontend.on_wait = [&](const Console& c) {
+      const std::string box = region_text(c, 6, 10, 39, 12);
+      if (box.find("║") != std::string::npos && (boxes.empty() || boxes.back() != box))
+        boxes.push_back(box);
+    };
+    frontend.script(Space);
+    for (const ScriptKey& k : keys) frontend.script(k);
+    start_up(p);
+    EXPECT_EQ(frontend.keys_left(), 0u);
+    frontend.on_wait = nullptr;
+    return boxes;
+  }
   std::vector<std::string> offers;
 };
 
@@ -91,6 +107,37 @@ TEST_F(Recovery, DecliningAllLeavesAnEmptyProgram) {
   EXPECT_EQ(p.CurrentFileName, "");
   EXPECT_TRUE(files.changes.empty());
   EXPECT_EQ(row_text(console, 10, 1, 23), std::string(23, ' ')) << "the box is gone";
+}
+
+// What the start says besides the offer: a file the disk had no room for is offered with its
+// end missing; one that holds no line at all, and a place that takes no file, are said once.
+TEST_F(Recovery, AFileCutShortIsOfferedWithItsEndMissing) {
+  const std::string whole = recovery_file_bytes(text_of({"A", "B", "C"}), "A.BRK", "C:\\X");
+  recovery.put("cut", whole.substr(0, whole.size() - 3));
+  EXPECT_EQ(boxes_at_start({code('j')}),
+            std::vector<std::string>{" ║   Der er en tekst, som ikke  ║ \n"
+                                     " ║  blev gemt. Hent den? (j/n)  ║ \n"
+                                     " ╚═════ Slutningen mangler ═════╝ "});
+  EXPECT_EQ(p.text.last_line(), 1) << "the two whole lines";
+}
+
+TEST_F(Recovery, ATextThatCouldNotBeWrittenIsSaidOnce) {
+  recovery.put("empty", "");
+  recovery.put("header only", "BREKO reco");
+  recovery.put("other", "not a recovery file");
+  EXPECT_EQ(boxes_at_start({Space}),
+            std::vector<std::string>{" ║    Teksten fra sidste gang   ║ \n"
+                                     " ║      kunne ikke gemmes.      ║ \n"
+                                     " ╚══════════════════════════════╝ "});
+  EXPECT_EQ(recovery.set_aside.size(), 3u) << "all kept aside, none deleted";
+}
+
+TEST_F(Recovery, NoPlaceForARecoveryFileIsSaidAtTheStart) {
+  recovery.keepable = false;
+  EXPECT_EQ(boxes_at_start({Space}),
+            std::vector<std::string>{" ║  Ugemt tekst kan ikke reddes ║ \n"
+                                     " ║   ved afbrydelse. Gem tit!   ║ \n"
+                                     " ╚══════════════════════════════╝ "});
 }
 
 TEST_F(Recovery, NothingLeftBehindMeansNoBox) {

@@ -87,6 +87,22 @@ TEST_F(BatchTrace, TheLinesOfTheOtherEndings) {
   EXPECT_EQ(lines_of(loop.err).size(), 5u) << loop.err;  // the header, 3 steps, the summary
 }
 
+// A trace file that is one of the programs, however it is spelt, is refused before anything
+// runs: the program stays as it was.
+TEST_F(BatchTrace, ATraceOverOneOfTheProgramsIsRefused) {
+  const std::string program = dir.bytes_of("GANGE.BRK");
+  std::filesystem::create_directory(dir.path() / "SUB");
+  std::filesystem::create_symlink("../GANGE.BRK", dir.path() / "SUB" / "LINK.BRK");
+  for (const char* trace : {"GANGE.BRK", "gange.brk", "SUB/../GANGE.BRK", "SUB/LINK.BRK"}) {
+    SCOPED_TRACE(trace);
+    const BatchOutcome o = batch({"run", "--trace", trace, "P1.BRK", "GANGE"}, "3\n2\n");
+    EXPECT_EQ(o.status, batch_status::kNoFile);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, std::string(trace) + ": Sporet ville skrive over et af programmerne\n");
+    EXPECT_EQ(dir.bytes_of("GANGE.BRK"), program);
+  }
+}
+
 TEST_F(BatchTrace, ATraceThatCannotBeWrittenStopsTheRunWithStatus2) {
   FailingFileSystem failing(files);
   failing.fail(FailingFileSystem::Operation::kWrite, 5, kDosWriteFault);

@@ -81,10 +81,42 @@ TEST(RecoveryFormat, AFileCutShortGivesItsWholeLines) {
   const std::size_t header = bytes.size() - 3 * line("").size();
   const auto cut = read_recovery_file(bytes.substr(0, bytes.size() - 5));
   ASSERT_TRUE(cut);
+  EXPECT_FALSE(cut->complete) << "the header says three lines";
+  EXPECT_TRUE(read_recovery_file(bytes)->complete);
   EXPECT_EQ(cut->text.last_line(), 1);
   EXPECT_EQ(cut->text.line_text(1), line("\tHENT \x91\x9B\x86").substr(0, kLineWidth));
   EXPECT_FALSE(read_recovery_file(bytes.substr(0, header + 10))) << "no whole line";
   EXPECT_FALSE(read_recovery_file(bytes.substr(0, header - 3))) << "cut in the header";
+}
+
+// A file that gives no text is a text the disk had no room for when it begins as a recovery
+// file does; anything else is some other file.
+TEST(RecoveryFormat, TheBeginningOfARecoveryFileIsKnown) {
+  const std::string bytes = recovery_file_bytes(three_lines(), "P", "C:\\");
+  for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{16}, std::size_t{30}})
+    EXPECT_TRUE(begins_as_recovery_file(bytes.substr(0, length))) << length;
+  for (const std::string other : {"BREKX", "      STOP            \r\n", "breko recovery 1\r\n"})
+    EXPECT_FALSE(begins_as_recovery_file(other)) << other;
+}
+
+// No more is read than the format can hold: a longer file is none, and a name too long for
+// the header is cut so that every file written, stop marks on every line too, can be read back.
+TEST(RecoveryFormat, ARecoveryFileHasABoundedSize) {
+  SourceText full;
+  for (int i = 0; i < kMaxLines; ++i) {
+    if (i > 0) full.insert_line(i);
+    full.set_line_text(i, "L");
+    full.set_mark(i, true);
+  }
+  const std::string longest =
+      recovery_file_bytes(full, std::string(9000, 'N'), std::string(9000, 'D'));
+  EXPECT_LE(longest.size(), kMaxRecoveryFileBytes);
+  const auto back = read_recovery_file(longest);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->file_name, std::string(kMaxRecoveryHeaderValue, 'N'));
+  EXPECT_TRUE(back->text.marked(kLastLineIndex)) << "the marks' line fits too";
+  EXPECT_FALSE(read_recovery_file(recovery_file_bytes(full, "P", "C:\\") +
+                                  std::string(kMaxRecoveryFileBytes, ' ')));
 }
 
 TEST(RecoveryFormat, BytesThatAreNoRecoveryFileGiveNothing) {

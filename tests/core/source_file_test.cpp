@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "platform/cp865.h"
 #include "support/failing_file_system.h"
+#include "support/bytes_read.h"
 #include "support/temp_directory.h"
 #include "support/text_helpers.h"
 
@@ -17,6 +20,8 @@ namespace {
 
 using namespace breko::literals;
 using Op = FailingFileSystem::Operation;
+
+namespace fs = std::filesystem;
 
 std::string numbered_lines(int count, std::string_view end = "\r\n") {
   std::string bytes;
@@ -148,6 +153,33 @@ TEST_F(SourceFile, AtMost201LinesAreKept) {
     EXPECT_FALSE(read.read_error);
     EXPECT_EQ(text.last_line(), std::min(c.lines, kMaxLines) - 1) << c.lines;
     EXPECT_EQ(text.line_text(text.last_line()), padded("L" + std::to_string(text.last_line())));
+  }
+}
+
+// A 2 GB file (sparse: one line of NULs) or 2 GB of short lines is read no further than what a
+// text could come from: its first lines are kept and the file counts as too long.
+TEST_F(SourceFile, AHugeFileIsReadOnlyAsFarAsATextGoes) {
+
+  const fs::path path = tree.path() / "HUGE.BRK";
+  for (const bool one_line : {true, false}) {
+    SCOPED_TRACE(one_line ? "one line of NULs" : "short lines after a long one");
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      if (!one_line) out << std::string(2 * kMostTextFileBytes, 'X') << "\r\n" << numbered_lines(10);
+    }
+    fs::resize_file(path, 2ULL << 30);
+    std::unique_ptr<TextReader> reader;
+    ASSERT_EQ(files.open_text_file("HUGE.BRK", reader), kDosOk);
+    const auto before = bytes_read_so_far();
+    const SourceReadResult read = read_source_text(*reader, text, view);
+    const auto after = bytes_read_so_far();
+    EXPECT_TRUE(read.too_long);
+    EXPECT_TRUE(read.long_lines);
+    EXPECT_FALSE(read.read_error);
+    EXPECT_EQ(text.last_line(), 0);
+    if (before && after) {
+      EXPECT_LE(*after - *before, static_cast<long long>(kMostTextFileBytes + 4096));
+    }
   }
 }
 

@@ -17,6 +17,9 @@ expect_status() {  # expect_status STATUS STDERR_TEXT ARGS...
   grep -qF -- "$text" "$work/err" || fail "breko $*: stderr '$(cat "$work/err")' lacks '$text'"
 }
 expect_status 2 "ukendt tilvalg: --bogus" --bogus
+# An option that would act on the terminal is shown escaped, as batch mode shows a name.
+expect_status 2 'ukendt tilvalg: \x1b[2J' $'\e[2J'
+grep -q $'\e' "$work/err" && fail "an escape reached stderr raw"
 expect_status 2 "for mange argumenter" --terminal --window
 expect_status 2 "BREKO kan ikke åbne et vindue" --window
 expect_status 2 "BREKO skal startes i en terminal." --terminal

@@ -142,3 +142,44 @@ expect_eq "exit status after SIGQUIT" "$exit_status" 131
 expect_terminal_restored
 expect_eq "recovery files after SIGQUIT" "$(recovery_files | wc -l)" 1
 grep -q "^STOP QUIT " $(recovery_files) || fail "no file holds the text SIGQUIT ended"
+
+# Started with SIGHUP blocked in its signal mask, the program still keeps the text when its
+# terminal is closed; started to ignore SIGHUP (nohup), it goes on after one.
+real_breko=$breko
+breko=$work/with-mask
+cat >"$breko" <<SCRIPT
+#!/bin/sh
+exec python3 -c 'import signal, os, sys
+what = sys.argv[1]
+if what == "block": signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP})
+else: signal.signal(signal.SIGHUP, signal.SIG_IGN)
+os.execv(sys.argv[2], sys.argv[2:])' "\$MASK" "$real_breko" "\$@"
+SCRIPT
+chmod +x "$breko"
+rm -f "$state"/breko-*.recovery
+start_breko --env MASK=ignore
+to_main_menu
+keys e "NOHUP"
+wait_for "NOHUP" 6
+kill -HUP "$(breko_pid)"
+keys " GOES ON"
+wait_for "NOHUP GOES ON" 6
+expect_eq "recovery files after an ignored SIGHUP" "$(recovery_files)" ""
+# Its terminal closed by the next start, the program that ignores SIGHUP still ends, and keeps
+# its text.
+start_breko --env MASK=block
+wait_for "TRYK PÅ EN TAST" 24
+keys Space
+wait_for "blev gemt. Hent den? (j/n)"
+keys n
+wait_for "Afslut" 3
+grep -q "^NOHUP GOES ON " "$(kept_files | tail -n 1)" || fail "the ignored hang-up's text was not kept"
+keys e "HENT X"
+wait_for "HENT X" 6
+pid=$(breko_pid)
+tmx kill-server
+deadline=$((SECONDS + timeout_s))
+while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "the program outlived its terminal"
+grep -q "^HENT X " $(recovery_files) /dev/null || fail "no file holds the text of the closed terminal: $(ls -la "$state"; cat $(recovery_files))"
+breko=$real_breko

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "app/main_loop.h"
 #include "fuzz/fuzz_support.h"
@@ -23,8 +24,15 @@ namespace fs = std::filesystem;
 // The example programs and a subdirectory, so that Load and Dir have something to show.
 void fill_tree(const testing::TempDirectory& tree) {
   for (const auto& entry : fs::directory_iterator(fs::path(BREKO_SOURCE_DIR) / "examples"))
-    if (entry.path().extension() == ".BRK")
-      fs::copy_file(entry.path(), tree.path() / entry.path().filename());
+    if (entry.path().extension() == ".BRK") {
+      // libFuzzer's time-out timer interrupts the copy now and then: it is tried again.
+      std::error_code ec;
+      do {
+        fs::copy_file(entry.path(), tree.path() / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+      } while (ec == std::errc::interrupted);
+      if (ec) throw fs::filesystem_error("examples", entry.path(), ec);
+    }
   tree.put("KURSUS/OPGAVE.BRK", "      STOP            \r\n");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/recovery_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 #include "support/unprivileged.h"
@@ -134,12 +136,14 @@ TEST_F(SafeReplace, ALinkToAMissingFileMakesThatFile) {
 }
 
 // A file the user may write, in a directory the user may not write in, is written in place;
-// a new file there is still refused, and a failed line still leaves the old content.
+// a new file there is still refused, and a failed line, or a disk with no room for the new
+// version, still leaves the old content.
 TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
   const fs::path ro = tree.path() / "RO";
   tree.put("RO/PROG.BRK", kOld);
   tree.put("RO/KEEP.BRK", kOld);
-  make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK"});
+  tree.put("RO/FULL.BRK", std::string(500, 'O'));
+  make_reachable(tree.path(), {ro / "PROG.BRK", ro / "KEEP.BRK", ro / "FULL.BRK"});
   if (!unprivileged_can_reach(tree.path()))
     GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
   fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -157,13 +161,69 @@ TEST_F(SafeReplace, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
     if (mine.create_text_file("RO\\KEEP.BRK", dropped) != kDosOk) return false;
     dropped->write_line("NOT KEPT");
     dropped.reset();  // unclosed: nothing changes
-    return true;
+    std::unique_ptr<TextWriter> full;
+    if (mine.create_text_file("RO\\FULL.BRK", full) != kDosOk) return false;
+    for (int i = 0; i < 199; ++i) full->write_line(std::string(22, 'N'));
+    const FileSizeLimit room(1000);  // for the old file, not for 199 lines
+    return full->close() == kDosWriteFault;
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(tree.bytes_of("RO/PROG.BRK"), "NEW 1\r\nNEW 2\r\n");
   EXPECT_EQ(tree.bytes_of("RO/KEEP.BRK"), kOld);
+  EXPECT_EQ(tree.bytes_of("RO/FULL.BRK"), std::string(500, 'O'));
   EXPECT_FALSE(fs::exists(ro / "NEW.BRK"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(ro), {}), 2) << "no temporary";
+  EXPECT_EQ(std::distance(fs::directory_iterator(ro), {}), 3) << "no temporary";
+}
+
+// A file of two names is written in place, so that both names see the new version; a disk
+// that has no room for it leaves the old version whole under both, at its old size.
+TEST_F(SafeReplace, AHardLinkStaysOneFileAndAFullDiskLeavesItWhole) {
+  const std::string old_text(500, 'O');
+  tree.put("OLD.BRK", old_text);
+  fs::create_hard_link(tree.path() / "OLD.BRK", tree.path() / "OTHER.BRK");
+  const auto save = [&](int lines) {
+    std::unique_ptr<TextWriter> writer;
+    if (files.create_text_file("OLD.BRK", writer) != kDosOk) return kDosGeneralFailure;
+    for (int i = 0; i < lines; ++i) {
+      std::string line = "LINE " + std::to_string(i);
+      line.resize(22, ' ');
+      writer->write_line(line);
+    }
+    return writer->close();
+  };
+  {
+    const FileSizeLimit full(1000);  // room for the old file, not for 199 lines
+    EXPECT_EQ(save(199), kDosWriteFault);
+  }
+  EXPECT_EQ(tree.bytes_of("OLD.BRK"), old_text) << "the old file is untouched";
+  EXPECT_EQ(fs::hard_link_count(tree.path() / "OLD.BRK"), 2u);
+
+  EXPECT_EQ(save(2), kDosOk);
+  const std::string two = "LINE 0                \r\nLINE 1                \r\n";
+  EXPECT_EQ(tree.bytes_of("OLD.BRK"), two) << "shorter than the old: cut to its size";
+  EXPECT_EQ(tree.bytes_of("OTHER.BRK"), two) << "the link is kept";
+  EXPECT_EQ(save(30), kDosOk);
+  EXPECT_EQ(fs::file_size(tree.path() / "OTHER.BRK"), 30u * 24u) << "longer: grown";
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), {}), 3) << "no temporary";
+}
+
+// A signal that ends the program in the middle of a save takes the temporary with it.
+TEST_F(SafeReplace, ASignalDuringASaveLeavesNoTemporary) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    HostRecoveryStore store(tree.path() / "state");
+    install_recovery_signal_handlers();
+    std::unique_ptr<TextWriter> writer;
+    files.create_text_file("PROG.BRK", writer);
+    writer->write_line("HALF");
+    ::kill(::getpid(), SIGTERM);
+    ::_exit(99);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(names(), (std::vector<std::string>{"PROG.BRK", "state"}));
+  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
 }
 
 }  // namespace

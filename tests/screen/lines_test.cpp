@@ -56,6 +56,19 @@ struct ScrollCase {
   int top_after;
 };
 
+// A file name as long as the host allows (or longer, from a crafted recovery file) ends with
+// the status row: nothing runs on over the frame and the cells below.
+TEST_F(Lines, TheFileNameIsCutAtTheEndOfTheStatusRow) {
+  const std::string row5 = row_text(console, 5, 1, 80);
+  for (const std::size_t length : {std::size_t{255}, std::size_t{5000}}) {
+    p.CurrentFileName = std::string(length, 'N');
+    p.CurrentMenu = kFileMenu;
+    clear_status(p);
+    EXPECT_EQ(row_text(console, 4, 1, 80), "C:" + std::string(78, 'N')) << length;
+    EXPECT_EQ(row_text(console, 5, 1, 80), row5) << length;
+  }
+}
+
 TEST_F(Lines, ScrollKeysMoveTheMemoryWindowWithinItsEnds) {
   const ScrollCase cases[] = {
       {0, Up, 0},         {224, Down, 224},   {5, Down, 6},   {5, Up, 4},

@@ -66,6 +66,7 @@ class FailingFileSystem : public FileSystem {
     if (result == kDosOk) reader = std::make_unique<Reader>(*this, std::move(inner));
     return result;
   }
+  bool same_file(std::string_view a, std::string_view b) override { return inner_.same_file(a, b); }
   int create_text_file(std::string_view path, std::unique_ptr<TextWriter>& writer) override {
     writer.reset();
     if (const int error = next(Operation::kCreate)) return error;
@@ -109,6 +110,7 @@ class FailingFileSystem : public FileSystem {
     }
     LineEnd line_end() const override { return ended_ ? LineEnd::kNone : inner_->line_end(); }
     bool at_end() override { return ended_ || inner_->at_end(); }
+    bool cut_short() const override { return inner_->cut_short(); }
     int close() override { return inner_->close(); }
 
    private:

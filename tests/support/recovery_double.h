@@ -32,12 +32,15 @@ class RecoveryDouble : public RecoveryStore {
     files.erase(taken);
     set_aside.push_back(taken);
   }
+  bool can_keep() override { return keepable; }
 
   // Set by the test: the files left behind, offered in the order given.
   void put(const std::string& id, std::string bytes) {
     files[id] = std::move(bytes);
     order.push_back(id);
   }
+
+  bool keepable = true;  // set by the test: false as where no recovery file can be kept
 
   // Seen by the test.
   std::string kept;  // the bytes last kept

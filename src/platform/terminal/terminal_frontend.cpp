@@ -23,8 +23,10 @@ using namespace breko::literals;
 
 namespace {
 
+// The signals that end the program from outside come first; the rest are crashes.
 constexpr std::array<int, 9> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                               SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+constexpr std::size_t kEndSignals = 4;
 
 // What a signal handler needs to put the terminal back. A handler can reach nothing but
 // process-wide storage, so this is the one piece of it: written only while no handler can run
@@ -37,7 +39,9 @@ struct EmergencyRestore {
   std::size_t leave_size = 0;
   volatile std::sig_atomic_t armed = 0;
   std::array<struct sigaction, kFatalSignals.size()> previous{};
+  std::array<bool, kFatalSignals.size()> installed{};
   struct sigaction previous_winch {};
+  void (*on_gone)() = nullptr;  // runs first when the terminal is found gone
 };
 EmergencyRestore emergency;
 
@@ -61,8 +65,14 @@ void install_handlers() {
   fatal.sa_handler = restore_and_reraise;
   fatal.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&fatal.sa_mask);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction before {};
+    sigaction(kFatalSignals[i], nullptr, &before);
+    // Started to ignore it (nohup): the program goes on as it was told.
+    if (i < kEndSignals && before.sa_handler == SIG_IGN) continue;
     sigaction(kFatalSignals[i], &fatal, &emergency.previous[i]);
+    emergency.installed[i] = true;
+  }
   struct sigaction winch {};
   winch.sa_handler = note_resize;
   sigemptyset(&winch.sa_mask);
@@ -71,7 +81,8 @@ void install_handlers() {
 
 void remove_handlers() {
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
-    sigaction(kFatalSignals[i], &emergency.previous[i], nullptr);
+    if (std::exchange(emergency.installed[i], false))
+      sigaction(kFatalSignals[i], &emergency.previous[i], nullptr);
   sigaction(SIGWINCH, &emergency.previous_winch, nullptr);
 }
 
@@ -102,8 +113,14 @@ std::string window_size_request(int cols, int rows) {
 }
 
 [[noreturn]] void hang_up() {
-  // The terminal is gone: end as a hang-up does.
+  // The terminal is gone: end as a hang-up does, whatever the signal's mask or disposition;
+  // what must be kept is kept first, as a signal ignored or held back would not see to it.
+  if (emergency.on_gone != nullptr) emergency.on_gone();
+  sigset_t hang_up_signal;
+  sigemptyset(&hang_up_signal);
+  sigaddset(&hang_up_signal, SIGHUP);
   std::raise(SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &hang_up_signal, nullptr);
   std::_Exit(128 + SIGHUP);
 }
 
@@ -279,6 +296,8 @@ void TerminalFrontend::await_input(Console& console, Clock::time_point now,
   const long got = read_keys(console, Clock::now());
   if (got < 0 || (ready > 0 && got == 0)) hang_up();  // readable, yet nothing came: end of file
 }
+
+void TerminalFrontend::set_on_display_lost(void (*hook)()) { emergency.on_gone = hook; }
 
 void TerminalFrontend::bell() {
   write_all(renderer_.strings().bell);

@@ -2,8 +2,9 @@
 // the terminal's own control strings, keys decoded as the PC keyboard gives them.
 //
 // While open, the terminal is in raw mode on the alternate screen. Leaving restores it, and so
-// do SIGINT, SIGTERM, SIGHUP and a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which then
-// end the process as the signal would have. A terminal smaller than the screen at the start is
+// do SIGINT, SIGTERM, SIGHUP, SIGQUIT and a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL),
+// which then end the process as the signal would have; one of the first four that the process
+// was started to ignore stays ignored. A terminal smaller than the screen at the start is
 // asked to grow and gets its size back when left; while it is too small, a message stands in
 // for the screen and keys are dropped, but Ctrl-C, which ends the program as SIGINT does.
 #pragma once
@@ -38,6 +39,9 @@ class TerminalFrontend : public PacedFrontend {
   void attach(Console& console) override;
 
   void bell() override;
+  // `hook` runs first when the terminal is found gone, before the program ends as a hang-up
+  // does: a hang-up signal the program ignores or holds back still ends it, after the hook.
+  void set_on_display_lost(void (*hook)()) override;
 
   // Restores the terminal, then leaves the attached console's last screen as text on it.
   // Closing twice is harmless.

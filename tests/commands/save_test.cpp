@@ -112,25 +112,35 @@ TEST_F(Save, ADirectoryCountsAsExistingAndCannotBeWritten) {
 
 TEST_F(Save, AFileThatCannotBeCreatedShowsTheErrorAndAsksAgain) {
   fs::create_directories(tree.path() / "RO");
-  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+  make_reachable(tree.path());
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
+  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
   struct Case {
     const char* typed;
     const char* field;
   };
   // A:\KURSUS\PROG names a drive this host does not have.
-  std::vector<Case> cases = {{"a:\\kursus\\prog", "A:\\KURSUS\\PROG"},
-                             {"nodir\\prog", "NODIR\\PROG"}};
-  if (::geteuid() != 0) cases.push_back({"ro\\prog", "RO\\PROG"});  // root may write anywhere
+  const Case cases[] = {{"a:\\kursus\\prog", "A:\\KURSUS\\PROG"},
+                        {"nodir\\prog", "NODIR\\PROG"},
+                        {"ro\\prog", "RO\\PROG"}};
   for (const auto& c : cases) {
-    waits.clear();
-    run(save_command, c.typed, Enter, Esc, Esc);
-    ASSERT_EQ(messages(), std::vector<std::string>{kCannotCreate}) << c.typed;
-    const WaitShot error = box_waits().front();
-    EXPECT_EQ(error.box_corner.attr, 0x74) << "ErrorColours";
-    EXPECT_NE(error.box.find(" FEJL "), std::string::npos) << error.box;
-    EXPECT_NE(error.box.find(" Tryk på ESC "), std::string::npos) << error.box;
-    EXPECT_EQ(waits.back().field.substr(0, std::string_view(c.field).size()), c.field)
-        << "asked again, upper-cased";
+    // As a user whom the read-only directory binds (root may write anywhere); the child
+    // reports the first difference on its own output.
+    const bool shown = run_unprivileged([&] {
+      waits.clear();
+      run(save_command, c.typed, Enter, Esc, Esc);
+      if (messages() != std::vector<std::string>{kCannotCreate}) return false;
+      const WaitShot error = box_waits().front();
+      EXPECT_EQ(error.box_corner.attr, 0x74) << "ErrorColours";
+      EXPECT_NE(error.box.find(" FEJL "), std::string::npos) << error.box;
+      EXPECT_NE(error.box.find(" Tryk på ESC "), std::string::npos) << error.box;
+      EXPECT_EQ(waits.back().field.substr(0, std::string_view(c.field).size()), c.field)
+          << "asked again, upper-cased";
+      return !::testing::Test::HasFailure();
+    });
+    EXPECT_TRUE(shown) << c.typed;
   }
   EXPECT_TRUE(fs::is_empty(tree.path() / "RO"));
 }

@@ -85,13 +85,25 @@ TEST_F(SafeReplace, AWriterDroppedUnclosedChangesNothing) {
   EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
 }
 
+// Run as a user whom permissions bind (root may write any file), in a directory that user may
+// write in: only the file's own mode can refuse the replacement.
 TEST_F(SafeReplace, AReadOnlyFileIsNotReplaced) {
-  if (running_as_root()) GTEST_SKIP() << "root may write any file";
-  fs::permissions(tree.path() / "PROG.BRK", fs::perms::owner_read);
-  std::unique_ptr<TextWriter> writer;
-  EXPECT_EQ(files.create_text_file("PROG.BRK", writer), kDosAccessDenied);
-  EXPECT_EQ(writer, nullptr);
-  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+  const fs::path own = tree.path() / "OWN";
+  tree.put("OWN/PROG.BRK", kOld);
+  make_reachable(tree.path(), {own, own / "PROG.BRK"});
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
+  fs::permissions(own / "PROG.BRK", fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+  const bool refused = run_unprivileged([&] {
+    HostFileSystem mine(tree.path());
+    std::unique_ptr<TextWriter> writer;
+    return mine.create_text_file("OWN\\PROG.BRK", writer) == kDosAccessDenied &&
+           writer == nullptr;
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(tree.bytes_of("OWN/PROG.BRK"), kOld);
+  EXPECT_EQ(std::distance(fs::directory_iterator(own), {}), 1) << "no temporary";
 }
 
 TEST_F(SafeReplace, NothingIsCreatedInAReadOnlyDirectory) {

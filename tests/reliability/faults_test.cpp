@@ -25,6 +25,7 @@
 #include "support/screen_assert.h"
 #include "support/temp_directory.h"
 #include "support/text_helpers.h"
+#include "support/unprivileged.h"
 
 namespace breko::testing {
 namespace {
@@ -163,21 +164,35 @@ TEST_F(Faults, ADiskFailingToOpenSearchOrChangeDirectoryShowsItsBox) {
   expect_program_going_on();
 }
 
-// The tests run as root, whom a read-only directory does not stop: the double refuses the
-// creation as the host would for anyone else.
+// A real read-only directory and file, met by a user whom permissions bind (root may write
+// anywhere): the tree's root is that user's, KURSUS and its file are not and are read-only.
 TEST_F(Faults, AReadOnlyDirectoryTakesNoFileAndLeavesTheOldOne) {
-  const auto before = disk();
-  files.fail(Op::kCreate, 1, kDosAccessDenied);
-  type("F", "S", "NEW", Enter, Esc, Esc);
-  expect_error_box("Fejl ved skrivning på fil");
-  files.fail(Op::kCreate, 1, kDosAccessDenied);
-  type("S", "PROG", Enter, "j", Esc, Esc);
-  expect_error_box("Fejl ved skrivning på fil");
-  EXPECT_EQ(disk(), before);
-  EXPECT_EQ(p.text, text_before);
-  // Reading still works there (j: over the editor's unsaved text).
-  type("L", "PROG", Enter, "j");
-  expect_program_going_on(kProgOnDisk);
+  const fs::path kursus = tree.path() / "KURSUS";
+  make_reachable(tree.path(), {tree.path(), tree.path() / "PROG.BRK"});
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
+  fs::permissions(kursus / "OPGAVE.BRK",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(kursus, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const bool kept = run_unprivileged([&] {
+    const auto before = disk();
+    type("F", "S", "KURSUS\\NEW", Enter, Esc, Esc);
+    expect_error_box("Fejl ved skrivning på fil");
+    boxes.clear();
+    type("S", "KURSUS\\OPGAVE", Enter, "j", Esc, Esc);
+    expect_error_box("Fejl ved skrivning på fil");
+    EXPECT_EQ(disk(), before);
+    EXPECT_EQ(p.text, text_before);
+    // Reading still works there (j: over the editor's unsaved text).
+    type("L", "KURSUS\\OPGAVE", Enter, "j");
+    expect_program_going_on(source_file({"      STOP"}));
+    return !::testing::Test::HasFailure();
+  });
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(tree.bytes_of("KURSUS/OPGAVE.BRK"), source_file({"      STOP"}));
+  EXPECT_FALSE(fs::exists(kursus / "NEW.BRK"));
 }
 
 TEST_F(Faults, AVanishedCurrentDirectoryGivesBoxesUntilThePupilLeavesIt) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -19,11 +20,14 @@ inline constexpr uid_t kNobody = 65534;
 // The result of `piece`, run unprivileged; false when it could not be run so.
 inline bool run_unprivileged(const std::function<bool()>& piece) {
   if (::geteuid() != 0) return piece();
+  std::fflush(nullptr);  // what the parent buffered is not written twice
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
     const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-    ::_exit(dropped && piece() ? 0 : 1);
+    const bool passed = dropped && piece();
+    std::fflush(nullptr);  // the piece's own failure messages reach the test's output
+    ::_exit(passed ? 0 : 1);
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {

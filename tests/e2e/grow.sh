@@ -22,10 +22,9 @@ expect_eq "exit status" "$exit_status" 0
 expect_terminal_restored
 
 # --- xterm on a private X server: honoured, and undone at the end ----------------------------
-if ! command -v xterm >/dev/null || ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xterm, Xvfb or xdotool is missing: the honoured request is not tried"
-  exit 0
-fi
+# Without them the half above has run, and the test is still reported skipped.
+source "$(dirname "$0")/../support/tools.sh"
+need_tools xterm Xvfb xdotool -- "packages: xterm xvfb xdotool"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 xterm_pid=""

@@ -3,10 +3,14 @@
 #   check_package.sh SOURCE_DIR WORK_DIR VERSION
 # its name and control fields, that every file an installation needs is in it (and nothing
 # else), the desktop entry, the metainfo, the manual page, the icons, the packaged program
-# itself, and Debian's checker at every level (skipped with a message when it is not there).
+# itself, and Debian's checker at every level. Without appstreamcli or lintian every other
+# check still runs, and the test is then reported skipped (failed under CI=true).
 set -euo pipefail
 src=$1 work=$2 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/tools.sh"
+need_tools dpkg-deb dpkg-architecture desktop-file-validate -- "packages: dpkg-dev desktop-file-utils"
+unchecked=()
 
 deb=$("$src/scripts/package.sh" "$work/tree" "$work") || fail "scripts/package.sh failed"
 arch=$(dpkg --print-architecture)
@@ -64,7 +68,7 @@ if command -v appstreamcli >/dev/null; then
   ! grep -qE '^[EWIP]: ' <<<"$out" || fail "appstreamcli validate: $out"
   grep -q "version=\"$version\"" "$root/usr/share/metainfo/dk.breko.breko.metainfo.xml" || fail "metainfo release"
 else
-  echo "appstreamcli not installed: metainfo not validated"
+  unchecked+=("appstreamcli (package appstream): the metainfo")
 fi
 
 "$src/scripts/check-manpage.sh" "$root/usr/share/man/man1/breko.1.gz" || fail "manual page warnings"
@@ -98,6 +102,8 @@ if command -v lintian >/dev/null; then
     || fail "lintian"
   echo "lintian: no tags"
 else
-  echo "SKIPPED: lintian is not installed (scripts/setup.sh installs it); the package was not linted"
+  unchecked+=("lintian (package lintian): the package")
 fi
+for what in "${unchecked[@]}"; do echo "not installed: $what not checked" >&2; done
+if ((${#unchecked[@]})); then skip_test "package $deb: the other checks passed"; fi
 echo "package $deb: all checks passed"

@@ -8,13 +8,12 @@
 xvfb_screen=1600x1000x24
 breko_audio=""
 source "$(dirname "$0")/window_lib.sh" "$1" "$2"
-command -v openbox >/dev/null || skip "openbox is not installed"
+need_tools openbox xprop -- "packages: openbox x11-utils"
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
 # The client list is set once the window manager has finished starting: a window mapped
 # before then may never be managed (or shown).
-command -v xprop >/dev/null || fail "xprop is missing (Debian's x11-utils)"
 deadline=$((SECONDS + timeout_s))
 until xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "_NET_CLIENT_LIST(WINDOW)"; do
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"

@@ -6,7 +6,8 @@
 #
 # Before sourcing: xvfb_screen (default 1024x768x24) sizes the X screen; breko_audio (default
 # SDL_AUDIODRIVER=dummy, empty for none) is the environment the program's sound starts with.
-# Exits 77 (skipped) when Xvfb is not installed. Every wait polls with a generous time-out.
+# Exits 77 (skipped; failed under CI=true) when Xvfb is not installed. Every wait polls with a
+# generous time-out.
 set -euo pipefail
 shopt -s extglob
 
@@ -15,11 +16,9 @@ reader=$(readlink -f "$2")
 timeout_s=${BREKO_E2E_TIMEOUT:-30}
 export LC_ALL=C.UTF-8  # for bash's character-wise substrings of the screen rows
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (packages: xvfb xdotool imagemagick x11-xkb-utils)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/tools.sh"
+skip() { skip_test "$@"; }
+need_tools Xvfb xset -- "packages: xvfb x11-xserver-utils xdotool imagemagick x11-xkb-utils"
 for tool in xdotool import identify setxkbmap; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (packages: xdotool imagemagick x11-xkb-utils)" >&2; exit 1; }
 done
@@ -67,6 +66,9 @@ start_xvfb() {
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
   setxkbmap -layout dk
+  # xdotool holds each key down for half its --delay: a stall longer than the server's
+  # autorepeat delay would type the key twice.
+  xset r off
 }
 start_xvfb
 

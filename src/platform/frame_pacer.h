@@ -10,7 +10,15 @@
 
 namespace breko {
 
-class FramePacer {
+// The time a pacer reads: the steady clock, or a test's own.
+struct SteadyNow {
+  std::chrono::steady_clock::time_point operator()() const {
+    return std::chrono::steady_clock::now();
+  }
+};
+
+template <typename Now = SteadyNow>
+class BasicFramePacer {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::microseconds kLookInterval{1000};
@@ -23,10 +31,13 @@ class FramePacer {
     Clock::time_point now{};
   };
 
+  BasicFramePacer() = default;
+  explicit BasicFramePacer(Now now) : now_(now) {}
+
   Due poll() {
     if (++polls_since_clock_ < kPollsPerClockRead) return {};
     polls_since_clock_ = 0;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     if (now < next_look_) return {};
     next_look_ = now + kLookInterval;
     return {true, now >= next_frame_, now};
@@ -36,9 +47,12 @@ class FramePacer {
   void presented(Clock::time_point now) { next_frame_ = now + kFrameInterval; }
 
  private:
+  [[no_unique_address]] Now now_{};
   unsigned polls_since_clock_ = 0;
   Clock::time_point next_look_{};
   Clock::time_point next_frame_{};
 };
+
+using FramePacer = BasicFramePacer<>;
 
 }  // namespace breko

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Run at a speed a pupil can follow: slowed with "-" to 2 instructions a second, a program of
-# ADDs shows A counting up one at a time, seen in captures half a second apart.
+# ADDs shows A counting on in the real terminal. A smoke test: the speeds themselves are pinned
+# on a fake clock (the commands' run speed tests), which a loaded machine cannot hold back.
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_breko tmux-256color
@@ -26,22 +27,12 @@ done
 keys Space
 wait_for "MELLEMRUM: pause" 24
 
-now_ms() { date +%s%3N; }
-start=$(now_ms)
 first=$(register_a)
-sleep 0.5
-second=$(register_a)
 deadline=$((SECONDS + timeout_s))
-while [[ $second == "$first" ]]; do  # a loaded machine may have held the program back
+until [[ $(register_a) != "$first" ]]; do
   ((SECONDS < deadline)) || fail "A did not count at 2/s (stayed $first)"
   sleep 0.05
-  second=$(register_a)
 done
-elapsed_ms=$(($(now_ms) - start))
-counted=$(( (second - first + 65536) % 65536 ))  # 16 bits: a wrap is one step on
-# At most two instructions a second, and one more for the instruction under way at the start.
-((counted * 1000 <= 2 * elapsed_ms + 1000)) ||
-  fail "A went from $first to $second in ${elapsed_ms} ms: faster than 2/s"
 
 keys Escape
 wait_for "Maskinkodeprogram afbrudt - Tryk på en tast" 3

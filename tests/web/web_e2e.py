@@ -480,7 +480,7 @@ def compressed_size(site):
     return total
 
 
-def idle_cpu(d, seconds=3):
+def busy_cpu(d, seconds=1):
     """The page's main-thread busy time over `seconds`, in % of one core."""
     d.execute_cdp_cmd('Performance.enable', {})
     busy = lambda: next(m['value'] for m in d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
@@ -522,8 +522,10 @@ def session(page, d, base, artefacts, figures, downloads):
     page.poll('the title in the live region',
               lambda: 'HOVEDMENU' in page.js("document.getElementById('said').textContent"))
 
-    # --- idle: no CPU while the program waits (the cursor is hidden on the menu)
-    figures['idle CPU at the main menu (% of one core, 3 s)'] = idle_cpu(d)
+    # --- idle: no CPU while the program waits (the cursor is hidden on the menu). The limits
+    # are generous, for a loaded machine; a page that polls takes a whole core.
+    cpu = figures['idle CPU at the main menu (% of one core, 1 s)'] = busy_cpu(d)
+    expect(cpu < 20, f'idle at the main menu, the page took {cpu} % of a core')
 
     # --- full screen (with Keyboard Lock where the browser has it); keys still reach the program
     d.find_element(By.ID, 'fullscreen').click()
@@ -539,7 +541,8 @@ def session(page, d, base, artefacts, figures, downloads):
     # --- a program with Danish letters; an assembly error lands in the editor at its place
     page.keys('e')
     page.wait_text('EDIT', 0)
-    figures['idle CPU in the editor, cursor blinking (% of one core, 3 s)'] = idle_cpu(d)
+    cpu = figures['idle CPU in the editor, cursor blinking (% of one core, 1 s)'] = busy_cpu(d)
+    expect(cpu < 20, f'idle in the editor, the page took {cpu} % of a core')
     page.type_lines(['; Tæller: æøå ÆØÅ', 'LØKKE: IND TAL', 'UD TAL 3', 'STOP', 'TAL = 0'])
     page.wait_text('; Tæller: æøå ÆØÅ', 5)
     page.wait_text('LØKKE: IND TAL', 6)
@@ -686,16 +689,22 @@ def session(page, d, base, artefacts, figures, downloads):
     frames0, t0 = page.js('[BrekoPage.frames, performance.now()]')
     time.sleep(1)
     frames1, t1 = page.js('[BrekoPage.frames, performance.now()]')
-    figures['frames drawn a second during Run'] = round((frames1 - frames0) * 1000 / (t1 - t0))
+    fps = figures['frames drawn a second during Run'] = round((frames1 - frames0) * 1000 / (t1 - t0))
+    # At most 60 are drawn a second (a little more for the clock's edges), and Run draws.
+    expect(0 < fps <= 65, f'{fps} frames a second during Run')
     # A slowed Run waits between instructions without taking the CPU.
     page.keys('-', '-')
     page.wait_text('fart 100/s')
-    figures['CPU during Run at 100 instructions a second (% of one core, 3 s)'] = idle_cpu(d)
+    cpu = figures['CPU during Run at 100 instructions a second (% of one core, 1 s)'] = busy_cpu(d)
+    expect(cpu < 25, f'Run at 100/s took {cpu} % of a core')
     # ESC stops it at once, with the page responsive all along.
     t0 = time.monotonic()
     page.keys(Keys.ESCAPE)
     page.wait_text('afbrudt')
-    figures['ESC to the stopped Run (ms)'] = round(1000 * (time.monotonic() - t0))
+    ms = figures['ESC to the stopped Run (ms)'] = round(1000 * (time.monotonic() - t0))
+    # The round trip includes the driver's; a Run that read its keys only now and then would
+    # take seconds.
+    expect(ms < 3000, f'ESC took {ms} ms to stop the Run')
     page.keys(' ')
     page.wait_text('Afslut', 2)
 

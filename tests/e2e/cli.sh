@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The command line: --help, --version, the refused ones, and no terminal to run in.
+#   cli.sh BREKO_BINARY SOURCE_DIR VERSION
 source "$(dirname "$0")/lib.sh" "$1"
 
 out=$("$breko" --help) || fail "--help failed"
 grep -q "^Brug: breko \[--terminal | --window\]" <<<"$out" || fail "--help: $out"
 grep -q -- "--version" <<<"$out" || fail "--help does not list --version"
 
+# A build of a checkout names its revision.
+source "$(dirname "$0")/../support/version_line.sh"
 out=$("$breko" --version) || fail "--version failed"
-grep -qE "^BREKO [0-9]+\.[0-9]+\.[0-9]+( \(git [0-9a-f]+(-dirty)?\))?$" <<<"$out" || fail "--version: $out"
+check_version_line "$out" "$2" "$3" || fail "--version: $out"
 
 expect_status() {  # expect_status STATUS STDERR_TEXT ARGS...
   local want=$1 text=$2 status=0

@@ -81,7 +81,8 @@ done
 
 # The packaged program runs: its version, and batch mode on a packaged example.
 out=$("$root/usr/bin/breko" --version) || fail "breko --version"
-grep -qE "^BREKO $version( \(git [0-9a-f]+(-dirty)?\))?$" <<<"$out" || fail "breko --version: $out"
+source "$(dirname "$0")/../support/version_line.sh"
+check_version_line "$out" "$src" "$version" || fail "breko --version: $out"
 "$root/usr/bin/breko" asm "$root/usr/share/breko/examples/GANGE.BRK" >"$work/image" || fail "breko asm GANGE.BRK"
 grep -q "IND" "$work/image" || fail "breko asm printed no image"
 # The guide's example of breko test, in the installed examples.

@@ -1,6 +1,8 @@
 // The listing through a real print server: a private scheduler whose queues print into files.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/cups/cups_printer.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/temp_directory.h"
 #include "listing_text.h"
 #include "private_cups.h"
 
@@ -19,6 +22,12 @@ namespace {
 class CupsListing : public ProgramTest {
  protected:
   void SetUp() override {
+    // The user's own printer settings are the test's: a home of its own, set before the
+    // library's first call (which fixes where it looks), and no default from the environment.
+    std::filesystem::create_directories(home.path() / ".cups");
+    ASSERT_EQ(::setenv("HOME", home.path().c_str(), 1), 0);
+    for (const char* name : {"XDG_CONFIG_HOME", "SNAP_COMMON", "LPDEST", "PRINTER"})
+      ::unsetenv(name);
     if (!PrivateCups::scheduler()) GTEST_SKIP() << "cupsd is not installed (package cups-daemon)";
     if (!PrivateCups::filters_reachable())
       GTEST_SKIP() << "the print filters cannot be reached by the user lp (a directory above "
@@ -29,6 +38,7 @@ class CupsListing : public ProgramTest {
     printer_socket.to = cups_printer.get();
   }
 
+  TempDirectory home;
   PrivateCups cups;
   std::unique_ptr<CupsPrinter> cups_printer;
 };
@@ -55,6 +65,35 @@ TEST_F(CupsListing, TheDefaultQueueReceivesTheListingByteForByteInUtf8) {
   EXPECT_EQ(cups.wait_for_output("listing", expected.size()), expected) << cups.log();
   EXPECT_FALSE(std::filesystem::exists(cups.output_path("andet")));
   EXPECT_EQ(cups_printer->last_error(), "");
+}
+
+// Where a listing goes with several printers: without any default, to the first printer the
+// server lists (by name: not the first set up); then to the server's default; then to the
+// user's own (lpoptions -d, kept in ~/.cups/lpoptions) over the server's.
+TEST_F(CupsListing, TheUsersDefaultThenTheServersThenTheFirstPrinter) {
+  for (const char* queue : {"zulu", "listing", "alfa"}) ASSERT_TRUE(cups.add_queue(queue)) << cups.error;
+  struct Case {
+    const char* server_default;  // nullptr: none
+    const char* user_default;
+    const char* receiving;
+  };
+  const Case cases[] = {{nullptr, nullptr, "alfa"}, {"zulu", nullptr, "zulu"}, {"zulu", "listing", "listing"}};
+  for (const Case& c : cases) {
+    if (c.server_default != nullptr) {
+      ASSERT_TRUE(cups.set_default(c.server_default)) << cups.error;
+    }
+    if (c.user_default != nullptr)
+      home.put(".cups/lpoptions", std::string("Default ") + c.user_default + "\n");
+    CupsPrinter fresh(cups.socket());
+    ASSERT_TRUE(fresh.probe()) << fresh.last_error();
+    const std::string line = std::string("      til ") + c.receiving + "\r\n";
+    ASSERT_TRUE(fresh.send(line));
+    ASSERT_TRUE(fresh.finish()) << fresh.last_error();
+    EXPECT_EQ(cups.wait_for_output(c.receiving, line.size()), line) << cups.log();
+  }
+  for (const char* queue : {"zulu", "listing", "alfa"})
+    EXPECT_EQ(cups.wait_for_output(queue, 0), std::string("      til ") + queue + "\r\n")
+        << queue << " got its own listing only";
 }
 
 TEST_F(CupsListing, GentagFindsAPrinterSetUpWhileTheBoxIsShown) {

@@ -89,12 +89,12 @@ TEST_F(Load, TheSelectedEntryIsHighlighted) {
   std::vector<std::pair<Cell, Cell>> cells;  // the ends of the first two fields at each wait
   frontend.on_wait = [&](const Console& c) { cells.emplace_back(c.cell(15, 9), c.cell(28, 9)); };
   run(load_command, Enter, Right, Esc, Esc);
-  const auto attr = [](ColourPair c) { return static_cast<std::uint8_t>(c.bg << 4 | c.fg); };
+  // The selected entry white on black (0x0F), the others black on grey (0x70).
   ASSERT_EQ(cells.size(), 4u);
-  EXPECT_EQ(cells[1].first.attr, attr(p.colours.SelectColours)) << "the first entry at first";
-  EXPECT_EQ(cells[1].second.attr, attr(p.colours.ListColours));
-  EXPECT_EQ(cells[2].first.attr, attr(p.colours.ListColours)) << "after Right";
-  EXPECT_EQ(cells[2].second.attr, attr(p.colours.SelectColours));
+  EXPECT_EQ(cells[1].first.attr, 0x0F) << "the first entry at first";
+  EXPECT_EQ(cells[1].second.attr, 0x70);
+  EXPECT_EQ(cells[2].first.attr, 0x70) << "after Right";
+  EXPECT_EQ(cells[2].second.attr, 0x0F);
   EXPECT_EQ(p.text, old_text);
 }
 

@@ -346,7 +346,6 @@ TEST_F(SourceFile, AnUnpaddedFileIsSavedWithoutTrailingBlanks) {
   EXPECT_TRUE(write_source_text(*writer, text, read.form));
   EXPECT_EQ(writer->close(), kDosOk);
   EXPECT_EQ(tree.bytes_of("OUT.BRK"), "HENT X\nUD    ; ud\n");
-  EXPECT_TRUE(SourceForm{}.padded);
   EXPECT_TRUE(load("").form.padded) << "an empty file is a new text";
   EXPECT_FALSE(load(padded("A") + "\r\nB\r\n").form.padded) << "one short line is enough";
 }

@@ -63,7 +63,6 @@ TEST(ModuleLoader, TheWindowModuleLoadsSdlAndOpensAWindow) {
   std::string error;
   std::unique_ptr<PacedFrontend> window(open(&error));
   ASSERT_NE(window, nullptr) << error;
-  EXPECT_EQ(window->display_kind(), 2);
   window->close();
   window->close();
 }

@@ -71,14 +71,21 @@ class TitleScreenTest : public ::testing::Test {
 TEST_F(TitleScreenTest, ShowsNameSubtitleEmblemAndPromptOnBlue) {
   show(2);
   for (const Cell& c : shown().cells) ASSERT_EQ(c.background(), 1);
-  for (int r = 0; r < 3; ++r) {
-    const std::string_view codes = title_letter_row(r);
+  // The large letters as a terminal shows them: the glyphs the program loaded into the screen
+  // as their nearest quadrant characters, the other codes as themselves.
+  std::array<std::string, 3> look;
+  for (int r = 0; r < 3; ++r)
     for (int i = 0; i < kTitleWidth; ++i) {
       const Cell& c = shown().at(kTitleColumn - 1 + i, kTitleRow - 1 + r);
-      EXPECT_EQ(c.ch, static_cast<std::uint8_t>(codes[static_cast<std::size_t>(i)]));
+      const bool redefined = c.ch >= kTitleGlyphFirst && c.ch < kTitleGlyphFirst + kTitleGlyphCount;
+      cp865::append_utf8(look[static_cast<std::size_t>(r)],
+                         redefined ? terminal::quadrant_character(shown().glyphs[c.ch])
+                                   : cp865::kGlyphs[c.ch]);
       EXPECT_EQ(c.foreground(), 11);
     }
-  }
+  EXPECT_EQ(look[0], "█▀▀▀▙ █▀▀▀▙ █▀▀▀▀ █ ▗▟▘ ▟▀▀▀▙");
+  EXPECT_EQ(look[1], "█▀▀▀█ █▀▜▛▘ █▀▀▀  █▟█▖  █   █");
+  EXPECT_EQ(look[2], "█▄▄▄▛ █  ▜▙ █▄▄▄▄ █  ▜▙ ▜▄▄▄▛");
   EXPECT_EQ(text(kTitleRow, 1, kTitleColumn - 1), std::string(22, ' '));
   EXPECT_EQ(text(8, 1, 23), std::string(23, ' '));
   EXPECT_EQ(text(8, 24, 49), "B I N Æ R    M A S K I N E");

@@ -61,10 +61,8 @@ TEST_F(CellRendererTest, ABinaryWordReadsAsSixteenDigitsInTwelveCells) {
   EXPECT_EQ(read_binary_strip(view(), 49, 6, 12), "0101000011111010");
   EXPECT_EQ(read_binary_strip(view(), 29, 7, 12), "1111111111111111");
   EXPECT_EQ(read_binary_strip(view(), 35, 10, 6), "11111111");
-  // The digits cross the cell borders: the third digit stands in the first two cells.
-  const int third_digit_column = 1 + 7 * 2;  // 15: columns 15..18 of the strip
-  EXPECT_EQ(third_digit_column / kCellWidth, 1);
-  EXPECT_EQ((third_digit_column + 3) / kCellWidth, 2);
+  // The digits cross the cell borders; the strips, read back digit by digit from the pixels,
+  // show each digit where it belongs.
   EXPECT_EQ(pixel(49, 6, 0, 0), kVgaPalette[1]);
 }
 

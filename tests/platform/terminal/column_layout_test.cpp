@@ -292,11 +292,22 @@ TEST(ColumnLayout, AnyRowFillsTheWideRowExactly) {
   }
 }
 
+// On an 80-column terminal every cell, the binary digits included, is drawn in its own
+// column, as it is, in its own colours.
 TEST(ColumnLayout, NarrowIsTheGridItself) {
-  const ColumnLayout narrow = ColumnLayout::narrow();
-  EXPECT_EQ(narrow.width(), kColumns);
-  EXPECT_FALSE(narrow.is_wide());
-  EXPECT_EQ(ColumnLayout::wide(layout::kBinaryFields).width(), kWideColumns);
+  std::array<char32_t, 256> shown{};
+  for (std::size_t c = 0; c < 256; ++c) shown[c] = cp865::kGlyphs[c];
+  std::array<Cell, kColumns> row{};
+  for (int x = 0; x < kColumns; ++x)
+    row[static_cast<std::size_t>(x)] = {static_cast<std::uint8_t>(x % 3 == 0 ? 224 + x % 12 : 'A' + x % 26),
+                                        static_cast<std::uint8_t>(x % 2 ? 0x17 : 0x70)};
+  std::vector<TerminalCell> out(80);
+  std::array<std::uint8_t, kColumns> column{};
+  ColumnLayout::narrow().lay_out(row, shown, true, out, column);
+  for (std::size_t x = 0; x < 80; ++x) {
+    EXPECT_EQ(column[x], x) << x;
+    EXPECT_EQ(out[x], (TerminalCell{shown[row[x].ch], row[x].attr})) << x;
+  }
 }
 
 TEST(WideTerminal, TheCursorStandsOnItsCellAndALargerTerminalCentresTheScreen) {

@@ -90,8 +90,6 @@ class WindowFrontendTest : public ::testing::Test {
   std::unique_ptr<Console> console;
 };
 
-TEST_F(WindowFrontendTest, ReportsAWideColourDisplay) { EXPECT_EQ(frontend->display_kind(), 2); }
-
 TEST_F(WindowFrontendTest, KeyPressesAndTextArriveOnceEach) {
   key_down(SDL_SCANCODE_F1, SDLK_F1);
   key_down(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LCTRL);

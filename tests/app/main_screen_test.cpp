@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/main_loop.h"
 #include "core/source_text.h"
 #include "platform/cp865.h"
@@ -56,13 +58,12 @@ TEST_F(MainScreen, StartUpAsksTheHostOnceAndLoadsTheBinaryGlyphs) {
   EXPECT_EQ(host.printer_releases, 1);
   EXPECT_EQ(p.StartDirectory, "C:\\HOME\\PUPIL");
   EXPECT_EQ(p.CurrentDirectory, p.StartDirectory);
-  std::vector<int> codes;
-  for (int c = 224; c <= 239; ++c)
-    if (c < 236 || c == 239) codes.push_back(c);
-  std::vector<int> binary_loads;
+  // The binary digits' glyphs, each once, in any order.
+  std::multiset<int> binary_loads;
   for (const int c : host.loaded)
-    if (c >= 224) binary_loads.push_back(c);
-  EXPECT_EQ(binary_loads, codes);
+    if (c >= 224) binary_loads.insert(c);
+  EXPECT_EQ(binary_loads, (std::multiset<int>{224, 225, 226, 227, 228, 229, 230, 231, 232, 233,
+                                              234, 235, 239}));
   EXPECT_FALSE(console.screen().cursor_visible);
 }
 

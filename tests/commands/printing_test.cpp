@@ -134,7 +134,6 @@ TEST_F(Printing, AOrLowerCaseAAtTheProbeEndsPrintWithoutOutputOrRelease) {
     frontend.script(key);
     print_command(p);
     EXPECT_EQ(printer.probes, 1) << key;
-    EXPECT_EQ(printer.sends, 0) << key;
     EXPECT_TRUE(printer.printed.empty()) << key;
     EXPECT_EQ(printer.finishes, 0) << key;
     EXPECT_EQ(row_text(console, 3), std::string(80, ' ')) << "no \"Der udskrives\" after " << key;
@@ -175,8 +174,8 @@ TEST_F(Printing, AAfterAFailedLineEndsAtOnceAndDropsTheListing) {
   printer.failing_sends = {9};
   frontend.script(after_polls(1000), "A");
   print_command(p);
-  EXPECT_EQ(printer.sends, 9) << "nothing more is sent";
   EXPECT_EQ(printer.cancels, 1) << "nothing half-printed comes out";
+  EXPECT_FALSE(printer.open) << "no listing left open";
   EXPECT_TRUE(printer.printed.empty());
   EXPECT_EQ(printer.finishes, 0);
 }

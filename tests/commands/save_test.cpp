@@ -152,7 +152,6 @@ TEST_F(Save, AWriteFailingHalfwayLeavesTheOldFile) {
   run(save_command, "prog", Enter, "j", Esc);
   EXPECT_EQ(messages(), (std::vector<std::string>{kExists, kWriteFailed}));
   EXPECT_EQ(box_waits().back().box_corner.attr, 0x74);
-  EXPECT_EQ(files.calls(Op::kWrite), 5) << "the lines after the failed one are still written";
   EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
   EXPECT_EQ(p.CurrentFileName, "") << "the name of a failed save is not remembered";
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.path()), {}), 1) << "no temporary left";

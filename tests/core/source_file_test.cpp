@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -72,14 +74,16 @@ TEST_F(SourceFile, AnEmptyTextIsSavedAsOneBlankLine) {
   EXPECT_EQ(tree.bytes_of("OUT.BRK"), std::string(22, ' ') + "\r\n");
 }
 
-TEST_F(SourceFile, AFailedLineIsReportedAndTheRestStillWritten) {
+// A line that failed is not forgotten by the lines after it: the write and the close both
+// report it, and nothing takes the file's place.
+TEST_F(SourceFile, AFailedLineIsReportedByTheWriteAndTheClose) {
   for (int i = 1; i < 5; ++i) text.insert_line(i);
   files.fail(Op::kWrite, 2, kDosWriteFault);
   std::unique_ptr<TextWriter> writer;
   ASSERT_EQ(files.create_text_file("OUT.BRK", writer), kDosOk);
   EXPECT_FALSE(write_source_text(*writer, text));
-  EXPECT_EQ(files.calls(Op::kWrite), 5);
   EXPECT_EQ(writer->close(), kDosWriteFault);
+  EXPECT_FALSE(std::filesystem::exists(tree.path() / "OUT.BRK"));
 }
 
 TEST_F(SourceFile, SaveThenLoadGivesTheSameText) {

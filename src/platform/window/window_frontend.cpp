@@ -177,20 +177,29 @@ extern "C" int on_lost_display(_XDisplay*) {
 struct XErrorEvent;
 extern "C" int ignore_x_error(_XDisplay*, XErrorEvent*) { return 0; }
 
-// SDL loads the X library itself; its handlers are set through the library SDL loaded, so a
-// window on any other video driver needs none. Nothing when SDL does not draw on X.
+// SDL loads the X library itself; its handlers are set through the library SDL loaded (or,
+// with `load`, is about to load), so a window on any other video driver needs none.
 template <typename Handler>
-void set_x_handler(const char* setter, Handler handler) {
-  if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11")
-    return;
-  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+void set_x_handler(const char* setter, Handler handler, int load = RTLD_NOLOAD) {
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | load);
   if (x11 == nullptr) return;
   using SetHandler = Handler (*)(Handler);
   if (const auto set_handler = reinterpret_cast<SetHandler>(::dlsym(x11, setter)))
     set_handler(handler);
 }
 
+// SDL keeps the error handler it finds at its start and puts it back as it ends, before it
+// closes its connections: an error still on its way then (its own wake-up SendEvent to the
+// window it has just destroyed, seen under load at every way out) would meet the X library's
+// default handler. Set before SDL starts, the quiet handler is the one SDL puts back.
+void quiet_x_errors_before_sdl() {
+  if (set("DISPLAY"))
+    set_x_handler<int (*)(_XDisplay*, XErrorEvent*)>("XSetErrorHandler", ignore_x_error, 0);
+}
+
 void watch_the_display() {
+  if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11")
+    return;
   set_x_handler<int (*)(_XDisplay*)>("XSetIOErrorHandler", on_lost_display);
   set_x_handler<int (*)(_XDisplay*, XErrorEvent*)>("XSetErrorHandler", ignore_x_error);
 }
@@ -216,6 +225,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   set_window_class();
+  quiet_x_errors_before_sdl();
   int init = 0;
   {
     const QuietStderr quiet;

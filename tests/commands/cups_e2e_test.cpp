@@ -22,12 +22,7 @@ namespace {
 class CupsListing : public ProgramTest {
  protected:
   void SetUp() override {
-    // The user's own printer settings are the test's: a home of its own, set before the
-    // library's first call (which fixes where it looks), and no default from the environment.
-    std::filesystem::create_directories(home.path() / ".cups");
-    ASSERT_EQ(::setenv("HOME", home.path().c_str(), 1), 0);
-    for (const char* name : {"XDG_CONFIG_HOME", "SNAP_COMMON", "LPDEST", "PRINTER"})
-      ::unsetenv(name);
+    ASSERT_FALSE(home().path().empty());
     if (!PrivateCups::scheduler()) GTEST_SKIP() << "cupsd is not installed (package cups-daemon)";
     if (!PrivateCups::filters_reachable())
       GTEST_SKIP() << "the print filters cannot be reached by the user lp (a directory above "
@@ -38,7 +33,21 @@ class CupsListing : public ProgramTest {
     printer_socket.to = cups_printer.get();
   }
 
-  TempDirectory home;
+  // The user's own printer settings are the tests': a home of theirs, set before the library's
+  // first call (which fixes, once for the process, where it looks), and no default from the
+  // environment.
+  static const TempDirectory& home() {
+    static const TempDirectory dir;
+    static const bool set_up = [] {
+      std::filesystem::create_directories(dir.path() / ".cups");
+      for (const char* name : {"XDG_CONFIG_HOME", "SNAP_COMMON", "LPDEST", "PRINTER"})
+        ::unsetenv(name);
+      return ::setenv("HOME", dir.path().c_str(), 1) == 0;
+    }();
+    EXPECT_TRUE(set_up);
+    return dir;
+  }
+
   PrivateCups cups;
   std::unique_ptr<CupsPrinter> cups_printer;
 };
@@ -83,7 +92,7 @@ TEST_F(CupsListing, TheUsersDefaultThenTheServersThenTheFirstPrinter) {
       ASSERT_TRUE(cups.set_default(c.server_default)) << cups.error;
     }
     if (c.user_default != nullptr)
-      home.put(".cups/lpoptions", std::string("Default ") + c.user_default + "\n");
+      home().put(".cups/lpoptions", std::string("Default ") + c.user_default + "\n");
     CupsPrinter fresh(cups.socket());
     ASSERT_TRUE(fresh.probe()) << fresh.last_error();
     const std::string line = std::string("      til ") + c.receiving + "\r\n";
@@ -91,6 +100,7 @@ TEST_F(CupsListing, TheUsersDefaultThenTheServersThenTheFirstPrinter) {
     ASSERT_TRUE(fresh.finish()) << fresh.last_error();
     EXPECT_EQ(cups.wait_for_output(c.receiving, line.size()), line) << cups.log();
   }
+  std::filesystem::remove(home().path() / ".cups/lpoptions");  // for the tests after this one
   for (const char* queue : {"zulu", "listing", "alfa"})
     EXPECT_EQ(cups.wait_for_output(queue, 0), std::string("      til ") + queue + "\r\n")
         << queue << " got its own listing only";

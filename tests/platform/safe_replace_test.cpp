@@ -38,7 +38,6 @@ class SafeReplace : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  static bool running_as_root() { return ::geteuid() == 0; }
 
   static constexpr std::string_view kOld = "THE OLD PROGRAM\r\n";
   TempDirectory tree;
@@ -107,12 +106,19 @@ TEST_F(SafeReplace, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(SafeReplace, NothingIsCreatedInAReadOnlyDirectory) {
-  if (running_as_root()) GTEST_SKIP() << "root may write any directory";
   fs::create_directories(tree.path() / "RO");
-  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-  std::unique_ptr<TextWriter> writer;
-  EXPECT_EQ(files.create_text_file("RO\\NEW.BRK", writer), kDosAccessDenied);
-  EXPECT_EQ(writer, nullptr);
+  make_reachable(tree.path());
+  if (!unprivileged_can_reach(tree.path()))
+    GTEST_SKIP() << "the user nobody cannot reach the temporary directory";
+  fs::permissions(tree.path() / "RO", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+  const bool refused = run_unprivileged([&] {
+    HostFileSystem mine(tree.path());
+    std::unique_ptr<TextWriter> writer;
+    return mine.create_text_file("RO\\NEW.BRK", writer) == kDosAccessDenied && writer == nullptr;
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(fs::is_empty(tree.path() / "RO"));
 }
 
 TEST_F(SafeReplace, ALinkStaysALinkToTheReplacedFile) {

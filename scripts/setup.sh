@@ -26,8 +26,7 @@ package_packages=("${run_packages[@]}" dpkg-dev file lintian desktop-file-utils 
 test_packages=("${package_packages[@]}" "${web_packages[@]}" git libgtest-dev libgmock-dev
                libbenchmark-dev nlohmann-json3-dev locales tmux cups-daemon cups-client
                cups-core-drivers xvfb xfonts-base xdotool x11-xkb-utils x11-utils x11-xserver-utils
-               imagemagick
-               clang llvm libclang-rt-dev xterm openbox chromium chromium-driver python3-selenium)
+               imagemagick clang llvm libclang-rt-dev xterm openbox chromium chromium-driver python3-selenium)
 
 packages=()
 IFS=, read -ra wanted <<<"$purposes"

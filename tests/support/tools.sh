@@ -20,7 +20,7 @@ need_tools() {
     command -v "$1" >/dev/null 2>&1 || missing+=("$1")
     shift
   done
-  if [ $# -gt 1 ]; then hint=" ($2)"; else hint=" (scripts/setup.sh - installs it)"; fi
+  if [ $# -gt 1 ]; then hint=" ($2)"; else hint=" (scripts/setup.sh --for test - installs it)"; fi
   if [ ${#missing[@]} -gt 0 ]; then skip_test "not installed: ${missing[*]}$hint"; fi
   return 0
 }

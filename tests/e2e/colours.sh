@@ -14,16 +14,12 @@ screen_sgr | sed -n 1p | grep -q $'^\e\\[38;2;170;170;170m\e\\[48;2;170;0;0mBREK
 
 # 256 colours: VGA blue is the cube's 0000AF (19), not the ANSI blue (0000EE in xterm).
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 screen_sgr | sed -n 1p | grep -q $'^\e\\[38;5;248m\e\\[48;5;124mBREKO' || fail "256-colour title bar: $(screen_sgr | sed -n 1p | cat -v)"
 screen_sgr | grep -qE $'\e\\[([0-9;]*;)?48;5;19m' || fail "256-colour blue"
 # TERM=screen has 8: bright foregrounds as bold, the ANSI numbers.
 start_breko screen
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 if screen_sgr | grep -qE $'\e\\[([0-9;]*;)?(38|48);[25];'; then fail "more than 8 colours on TERM=screen"; fi
 screen_sgr | grep -qE $'\e\\[([0-9;]*;)?44m' || fail "ANSI blue on TERM=screen"
 
@@ -42,9 +38,7 @@ screen_sgr | sed -n 1p | grep -qE $'\e\\[([0-9;]*;)?1m(\e\\[[0-9;]*m)* HOVEDMENU
 # monochrome scheme, so they are shown reversed; it is the only place the file name shows.
 cd "$work"
 start_breko tmux-256color --env NO_COLOR=1
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 keys f
 wait_for "ChangeDir" 3
 keys s

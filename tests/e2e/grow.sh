@@ -11,9 +11,7 @@ wait_for "80 x 24. Indtil da bliver taster ikke brugt, men"
 wait_for "Vinduet er for lille til BREKO."
 expect_eq "pane size" "$(pane '#{pane_width}x#{pane_height}')" "80x24"
 tmx resize-window -t 0 -x 80 -y 25
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 keys Escape
 wait_for "BREKO? (j/n)"
 keys j

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 term=${2:-tmux-256color}
 
 start_breko "$term"
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 
 # F1 toggles the instruction box over the editor column.
 keys F1

@@ -134,6 +134,13 @@ sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, bytes(4)))[0] != 0
   fail "the program did not read its keys"
 }
 
+# past_title: from the title screen, once it asks for a key, to the main menu.
+past_title() {
+  wait_for "TRYK PÅ EN TAST" 24
+  keys Space
+  wait_for "Afslut" 3
+}
+
 # assemble_program LINE...: from the main menu with an empty text, the lines typed into the
 # editor and assembled with HurtigAssemblering; back at the main menu.
 assemble_program() {

@@ -3,9 +3,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 
 expect_eq "title bar" "$(row 1)" "BREKO                              HOVEDMENU                               BINÆR"
 expect_eq "row 2" "$(row 2)" ""

@@ -79,9 +79,7 @@ expect_eq "exit status" "$exit_status" 0
 # Ctrl-C at the message ends the program as SIGINT does: the unsaved text goes to the
 # recovery file, the terminal is restored.
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 keys e "; KLADDE" Escape
 wait_for "Afslut" 3
 tmx resize-window -t 0 -x 60 -y 20

@@ -5,9 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 
 assemble_program "L: ADD EN" "ADD EN" "ADD EN" "ADD EN" "HOP L" "EN = 1"
 keys Enter

@@ -5,9 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 [[ $(row 24) != *"T: afprøv opgaven"* ]] || fail "T is offered before the text holds a case"
 
 assemble_program ";= 3 4 => 7" ";= 2 2 => 5" "IND X" "IND Y" "HENT X" "ADD Y" "GEM X" \

@@ -26,9 +26,7 @@ done
 
 # After the title screen Ctrl-C is an ordinary key: nothing happens.
 start_breko tmux-256color
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 keys C-c F1
 wait_for "Instruktioner" 6
 [[ ! -s $work/status ]] || fail "Ctrl-C ended the program after the title screen"

@@ -23,9 +23,7 @@ left=$(printf '%4s' '')  # (100 - 92) / 2
 
 start_breko tmux-256color
 tmx resize-window -t 0 -x 100 -y 25
-wait_for "TRYK PÅ EN TAST" 24
-keys Space
-wait_for "Afslut" 3
+past_title
 expect_eq "title bar" "$(row 1)" "${left}BREKO                                  HOVEDMENU                                       BINÆR"
 expect_eq "register A" "$(cells 7 30 49)" "A:│0000000000000000│"
 expect_eq "register P" "$(cells 10 40 49)" "│00000000│"

@@ -28,6 +28,7 @@ class StopMarks {
   explicit StopMarks(const Program& p);
   // Run pauses before the instruction in cell n.
   bool stops_before(int n) const { return any_ && cells_[static_cast<std::size_t>(n)]; }
+  bool any() const { return any_; }
 
  private:
   std::bitset<kCellCount> cells_;

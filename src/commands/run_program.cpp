@@ -179,19 +179,39 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     }
     set_base_colours(p_, p_.colours.PanelColours);
     follow_history();
-    const RunReport report = run_machine(p_.machine, *this, kNoStepLimit, *this);
+    // Without stop marks nothing is asked before an instruction, which keeps Run's loop as
+    // short as the display allows.
+    Unmarked unmarked(*this);
+    const RunReport report = stop_marks_.any()
+                                 ? run_machine(p_.machine, *this, kNoStepLimit, *this)
+                                 : run_machine(p_.machine, *this, kNoStepLimit, unmarked);
     p_.RunSteps = report.steps;
     if (report.end != RunEnd::kBrokenOff) show_end_message(report.end == RunEnd::kEmptyLine);
     finish();
   }
 
+  // The engine as the observer of a run without stop marks: every hook but before_step.
+  struct Unmarked : RunObserver {
+    static constexpr bool kWatchesBeforeStep = false;
+    explicit Unmarked(Engine& e) : engine(e) {}
+    void at_io(const StepResult& r, MachineState& m) { engine.at_io(r, m); }
+    std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t steps,
+                                     std::optional<RunEnd> end) {
+      return engine.after_step(r, m, steps, end);
+    }
+    Engine& engine;
+  };
+
   // The run's observer.
   std::optional<RunEnd> before_step(MachineState& m, std::uint64_t) {
-    current_ = m.P;
-    if (stop_marks_.stops_before(m.P) && !pause_at_mark()) return RunEnd::kBrokenOff;
+    if (stop_marks_.stops_before(m.P) && !pause_at_mark(m.P)) return RunEnd::kBrokenOff;
     return std::nullopt;
   }
-  void at_io(const StepResult& r, MachineState&) { io_cell_ = r.operand; }
+  // IND and UD never jump: the instruction stands in the cell before P.
+  void at_io(const StepResult& r, MachineState& m) {
+    io_cell_ = r.operand;
+    current_ = m.P == 0 ? kCellCount - 1 : m.P - 1;
+  }
   // What the instruction changed on the screen, owed unless its input or output drew it; then,
   // unless it ended the run, the keys until the next instruction when the pacer says to look.
   std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t,
@@ -321,12 +341,12 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
 
   // Before the word of a marked line: paused as space pauses, '>' beside it even before the
   // run's first instruction. False on ESC.
-  bool pause_at_mark() {
+  bool pause_at_mark(int cell) {
     p_.console.settle();
     if (previous_marker_ < 0) {
-      previous_marker_ = current_;
+      previous_marker_ = cell;
       set_colours(p_, p_.colours.PanelColours);
-      show_marker(p_, current_, '>');
+      show_marker(p_, cell, '>');
       restore_colours(p_);
     }
     return pause_run();
@@ -434,7 +454,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   StepHistory history_;
   const bool every_instruction_;
   int io_cell_ = 0;       // the cell of the IND being carried out
-  int current_ = 0;       // the cell of the instruction being carried out
+  int current_ = 0;       // the cell of the IND or UD being carried out
   bool drawn_ = false;    // the step's input or output has drawn it
   int previous_marker_ = -1;  // the cell beside which '>' stands (once settled), -1 for none
   // Owed drawing.

@@ -56,6 +56,9 @@ struct RunObserver {
   // False for an observer that watches no step: the run then keeps A and P to itself between
   // IND/UD, as a bare interpreter loop does.
   static constexpr bool kWatchesSteps = true;
+  // False for an observer whose before_step is the one here: the run then skips handing it the
+  // machine before each instruction.
+  static constexpr bool kWatchesBeforeStep = true;
   // Before the instruction at P, `steps` having been carried out: an end stops the run there
   // (a stop mark, say), the instruction not carried out. The machine as it is here is what a
   // step back would restore.
@@ -141,7 +144,7 @@ template <typename Observer>
   std::int32_t A = m.A;
   int P = m.P;
   for (std::uint64_t steps = 0; steps < max_steps;) {
-    if constexpr (Observer::kWatchesSteps) {
+    if constexpr (Observer::kWatchesSteps && Observer::kWatchesBeforeStep) {
       m.A = A;
       m.P = static_cast<std::int16_t>(P);
       if (const std::optional<RunEnd> end = observer.before_step(m, steps)) return {*end, steps};

@@ -88,21 +88,17 @@ TEST_P(BoxClosers, RepaintWhatLayUnder) {
 
 void nothing(Program&) {}
 
+void open_write_error(Program& p, bool is_error) {
+  open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil", " Tryk på ESC "_cp, is_error);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, BoxClosers,
     ::testing::Values(
-        BoxCase{"MessageBox", nothing,
-                [](Program& p) {
-                  open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil",
-                                   " Tryk på ESC "_cp, false);
-                },
+        BoxCase{"MessageBox", nothing, [](Program& p) { open_write_error(p, false); },
                 [](const Console& console) { EXPECT_EQ(console.cell(6 + 1, 9).attr, 0x70); },
                 close_message_box},
-        BoxCase{"ErrorMessageBox", nothing,
-                [](Program& p) {
-                  open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil",
-                                   " Tryk på ESC "_cp, true);
-                },
+        BoxCase{"ErrorMessageBox", nothing, [](Program& p) { open_write_error(p, true); },
                 [](const Console& console) { EXPECT_EQ(console.cell(6 + 1, 9).attr, 0x74); },
                 close_message_box},
         BoxCase{"MessageBoxDrawsTheInstructionHelpAgain", show_instruction_help,

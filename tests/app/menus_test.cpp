@@ -56,9 +56,11 @@ TEST_F(Menus, LettersChooseTheFirstMatchingItem) {
   for (const auto& c : cases) {
     p.CurrentMenu = c.menu;
     p.current_menu().current = 1;
-    frontend.script(c.key);
+    // The letter takes its item at once, as Enter would: the key after it is never read.
+    frontend.script(c.key, Down);
     EXPECT_EQ(choose(), c.chosen) << c.key << " in menu " << c.menu;
-    EXPECT_EQ(p.LastKey, 13);
+    EXPECT_EQ(frontend.keys_left(), 1u) << c.key << " in menu " << c.menu;
+    while (console.console_key_pressed()) console.console_read_key();  // Down, for the next case
   }
 }
 

@@ -6,10 +6,9 @@
 
 namespace breko::testing {
 
-void BatchTest::put_source(std::string_view name,
-                           std::initializer_list<std::string_view> lines) const {
+void BatchTest::put_source(std::string_view name, const std::vector<std::string>& lines) const {
   std::string bytes;
-  for (const std::string_view line : lines) {
+  for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }

@@ -26,7 +26,7 @@ class BatchTest : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
   // A source file of the given lines (CP865), each ended by CR LF as the program saves them.
-  void put_source(std::string_view name, std::initializer_list<std::string_view> lines) const;
+  void put_source(std::string_view name, const std::vector<std::string>& lines) const;
   // batch_main with args (UTF-8) and `input` as standard input, on the directory's files.
   BatchOutcome batch(std::vector<std::string> args, std::string_view input = "");
   BatchOutcome batch(std::vector<std::string> args, std::string_view input, FileSystem& fs);

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "batch/batch.h"
 #include "batch/batch_run.h"
@@ -52,62 +55,71 @@ TEST(IndLine, ReadAsTypedIntoTheField) {
   for (const auto& [line, value] : cases) EXPECT_EQ(ind_line_value(line), value) << '"' << line << '"';
 }
 
-TEST_F(BatchRun, DivisionByZeroWritesItsLineAndEndsWithStatus5) {
-  put_source("DIV.BRK", {"      HENT EN", "      DIV NUL", "      UD EN", "      STOP", "EN = 1",
-                         "NUL = 0"});
-  const BatchOutcome o = batch({"run", "DIV.BRK"});
-  EXPECT_EQ(o.status, 5);
-  EXPECT_EQ(o.out, "DIV. MED 0\n");
-  EXPECT_EQ(o.err, "Maskinkodeprogram afsluttet (DIV. MED 0): A = 1, P = 2, udførte ordrer: 2\n");
+// One program run to its end: the status, what UD wrote and the line on standard error.
+struct RunEndCase {
+  const char* name;
+  std::vector<std::string> source;  // written as PROG.BRK when not empty
+  std::vector<std::string> args;
+  const char* input;
+  int status;
+  const char* out;
+  const char* err;
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchRunEnds : public BatchRun, public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(BatchRunEnds, StatusOutputAndReport) {
+  const RunEndCase& c = GetParam();
+  if (!c.source.empty()) put_source("PROG.BRK", c.source);
+  std::vector<std::string> args = {"run"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const BatchOutcome o = batch(args, c.input);
+  EXPECT_EQ(o.status, c.status);
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_EQ(o.err, c.err);
 }
 
-TEST_F(BatchRun, AnEndlessLoopStopsAtTheStepLimit) {
-  put_source("LOOP.BRK", {"L: HOP L"});
-  const BatchOutcome limited = batch({"run", "LOOP.BRK", "--max-steps=1000"});
-  EXPECT_EQ(limited.status, 3);
-  EXPECT_EQ(limited.err,
-            "Maskinkodeprogram afbrudt (grænsen på 1000 ordrer er nået): A = 0, P = 0, "
-            "udførte ordrer: 1000\n");
-  const BatchOutcome by_default = batch({"run", "LOOP.BRK"});
-  EXPECT_EQ(by_default.status, 3);
-  EXPECT_EQ(by_default.err,
-            "Maskinkodeprogram afbrudt (grænsen på 1000000 ordrer er nået): A = 0, P = 0, "
-            "udførte ordrer: 1000000\n");
-}
-
-TEST_F(BatchRun, AStopOnTheLastAllowedStepCountsAsStop) {
-  put_source("THREE.BRK", {"      TOM", "      TOM", "      STOP"});
-  const BatchOutcome exact = batch({"run", "THREE.BRK", "--max-steps", "3"});
-  EXPECT_EQ(exact.status, 0);
-  EXPECT_EQ(exact.err, "Maskinkodeprogram afsluttet (STOP): A = 0, P = 3, udførte ordrer: 3\n");
-  const BatchOutcome cut = batch({"run", "--max-steps", "2", "THREE.BRK"});
-  EXPECT_EQ(cut.status, 3);
-  EXPECT_EQ(cut.err,
-            "Maskinkodeprogram afbrudt (grænsen på 2 ordrer er nået): A = 0, P = 2, "
-            "udførte ordrer: 2\n");
-}
-
-TEST_F(BatchRun, InputEndingDuringIndEndsWithStatus4) {
-  const BatchOutcome ended = batch({"run", "SUM.BRK"}, "1\n2\n");
-  EXPECT_EQ(ended.status, 4);
-  EXPECT_EQ(ended.out, "");
-  EXPECT_EQ(ended.err,
-            "Maskinkodeprogram afbrudt (slut på input under IND): A = 0, P = 3, "
-            "udførte ordrer: 3\n");
-  // An empty line is an empty field: ESC. The lines after it are never read.
-  const BatchOutcome empty = batch({"run", "SUM.BRK"}, "1\n   \n2\n3\n");
-  EXPECT_EQ(empty.status, 4);
-  EXPECT_EQ(empty.err,
-            "Maskinkodeprogram afbrudt (tom linie under IND): A = 0, P = 2, udførte ordrer: 2\n");
-}
-
-TEST_F(BatchRun, AnAssemblyErrorRunsNothing) {
-  put_source("BAD.BRK", {"      UD 5", "      HENT X"});
-  const BatchOutcome o = batch({"run", "BAD.BRK"}, "1\n");
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(lines_of(o.err).front(), "BAD.BRK:2:12: Label/variabel \"X\" er ikke defineret");
-}
+INSTANTIATE_TEST_SUITE_P(
+    BatchRun, BatchRunEnds,
+    ::testing::Values(
+        RunEndCase{"DivisionByZeroWritesItsLineAndEndsWithStatus5",
+                   {"      HENT EN", "      DIV NUL", "      UD EN", "      STOP", "EN = 1",
+                    "NUL = 0"},
+                   {"PROG.BRK"}, "", 5, "DIV. MED 0\n",
+                   "Maskinkodeprogram afsluttet (DIV. MED 0): A = 1, P = 2, udførte ordrer: 2\n"},
+        RunEndCase{"AnEndlessLoopStopsAtTheStepLimit", {"L: HOP L"},
+                   {"PROG.BRK", "--max-steps=1000"}, "", 3, "",
+                   "Maskinkodeprogram afbrudt (grænsen på 1000 ordrer er nået): A = 0, P = 0, "
+                   "udførte ordrer: 1000\n"},
+        RunEndCase{"AnEndlessLoopStopsAtTheDefaultStepLimit", {"L: HOP L"}, {"PROG.BRK"}, "", 3,
+                   "",
+                   "Maskinkodeprogram afbrudt (grænsen på 1000000 ordrer er nået): A = 0, P = 0, "
+                   "udførte ordrer: 1000000\n"},
+        RunEndCase{"AStopOnTheLastAllowedStepCountsAsStop",
+                   {"      TOM", "      TOM", "      STOP"},
+                   {"PROG.BRK", "--max-steps", "3"}, "", 0, "",
+                   "Maskinkodeprogram afsluttet (STOP): A = 0, P = 3, udførte ordrer: 3\n"},
+        RunEndCase{"AStopOneStepPastTheLimitIsNeverReached",
+                   {"      TOM", "      TOM", "      STOP"},
+                   {"--max-steps", "2", "PROG.BRK"}, "", 3, "",
+                   "Maskinkodeprogram afbrudt (grænsen på 2 ordrer er nået): A = 0, P = 2, "
+                   "udførte ordrer: 2\n"},
+        RunEndCase{"InputEndingDuringIndEndsWithStatus4", {}, {"SUM.BRK"}, "1\n2\n", 4, "",
+                   "Maskinkodeprogram afbrudt (slut på input under IND): A = 0, P = 3, "
+                   "udførte ordrer: 3\n"},
+        // An empty line is an empty field: ESC. The lines after it are never read.
+        RunEndCase{"AnEmptyLineDuringIndEndsWithStatus4", {}, {"SUM.BRK"}, "1\n   \n2\n3\n", 4,
+                   "",
+                   "Maskinkodeprogram afbrudt (tom linie under IND): A = 0, P = 2, "
+                   "udførte ordrer: 2\n"},
+        RunEndCase{"AnAssemblyErrorRunsNothing", {"      UD 5", "      HENT X"}, {"PROG.BRK"},
+                   "1\n", 1, "",
+                   "PROG.BRK:2:12: Label/variabel \"X\" er ikke defineret\n"
+                   "      HENT X\n"
+                   "           ^\n"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(BatchRun, SeveralFilesEachGetTheSameInputAndTheWorstStatus) {
   put_source("BAD.BRK", {"      HENT X"});

@@ -1,6 +1,11 @@
 // HurtigAssemblering: no pauses, a key check between lines, a blank pauses and ESC stops.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "commands/assembly.h"
 #include "assembly_screen.h"
 #include "core/machine_core.h"
@@ -57,17 +62,6 @@ TEST_F(FastAssembly, RunsThroughWithoutWaitingAndLeavesTheHelpLine) {
   EXPECT_EQ(row_text(console, 10, 49, 58), "       517");
 }
 
-TEST_F(FastAssembly, EscStopsAfterTheLineItArrivesOn) {
-  frontend.script(after_polls(2), Esc);
-  assemble_all();
-  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
-  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
-  EXPECT_EQ(p.assembly.ErrorLine, 2);
-  EXPECT_EQ(cells_written(), 3);
-  EXPECT_TRUE(waits.empty());
-  EXPECT_EQ(row_text(console, 24), padded(""));
-}
-
 TEST_F(FastAssembly, BlankPausesUntilBlankAndOnlyThoseKeysCount) {
   frontend.script(after_polls(1), Space, "x", Tab, Enter, Down, Space);
   assemble_all();
@@ -80,15 +74,6 @@ TEST_F(FastAssembly, BlankPausesUntilBlankAndOnlyThoseKeysCount) {
   EXPECT_EQ(row_text(console, 24), padded(""));
 }
 
-TEST_F(FastAssembly, BlankThenEscStops) {
-  frontend.script(after_polls(1), Space, Esc);
-  assemble_all();
-  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
-  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
-  EXPECT_EQ(p.assembly.ErrorLine, 1);
-  EXPECT_EQ(cells_written(), 2);
-}
-
 TEST_F(FastAssembly, TabSwitchesTheDisplayModeAndTheRunGoesOn) {
   frontend.script(Tab);
   assemble_all();
@@ -98,34 +83,64 @@ TEST_F(FastAssembly, TabSwitchesTheDisplayModeAndTheRunGoesOn) {
   EXPECT_EQ(cells_written(), 5);
 }
 
-TEST_F(FastAssembly, OtherKeysAreDroppedWhole) {
-  // Alt-D sends the scan code of a blank after its 0: it must not pause the run.
-  frontend.script("x", after_polls(0), extended(0x20), after_polls(0), Down);
+// How a run ends, by the keys typed during it and the lines it assembles. Any key read in the
+// key check takes the help line away.
+struct FastEnd {
+  const char* name;
+  std::vector<std::string> lines;  // the fixture's five lines when empty
+  void (*keys)(MemoryFrontend&);
+  int status;
+  const char* message;
+  int line;
+  int column;
+  int cells;
+  std::size_t pauses;
+  int memory_top;
+  std::string help_row;
+};
+
+void PrintTo(const FastEnd& c, std::ostream* os) { *os << c.name; }
+
+class FastRunEnds : public FastAssembly, public ::testing::WithParamInterface<FastEnd> {};
+
+TEST_P(FastRunEnds, StatusMessageLineAndWhatWasWritten) {
+  const FastEnd& c = GetParam();
+  if (!c.lines.empty()) set_text(c.lines);
+  c.keys(frontend);
   assemble_all();
-  EXPECT_TRUE(waits.empty());
-  EXPECT_EQ(p.assembly.AssemblyStatus, 0);
-  EXPECT_EQ(p.display.MemoryTop, 0);
-  EXPECT_EQ(cells_written(), 5);
+  EXPECT_EQ(p.assembly.AssemblyStatus, c.status);
+  EXPECT_EQ(p.assembly.ErrorMessage, c.message);
+  EXPECT_EQ(p.assembly.ErrorLine, c.line);
+  EXPECT_EQ(p.assembly.ErrorColumn, c.column);
+  EXPECT_EQ(cells_written(), c.cells);
+  EXPECT_EQ(waits.size(), c.pauses);
+  EXPECT_EQ(p.display.MemoryTop, c.memory_top);
+  EXPECT_EQ(row_text(console, 24), c.help_row);
 }
 
-TEST_F(FastAssembly, AnErrorEndsTheRunOnItsLine) {
-  set_text({"HENT 1", "HENT 2 3", "HENT 3"});
-  assemble_all();
-  EXPECT_EQ(p.assembly.AssemblyStatus, 1);
-  EXPECT_EQ(p.assembly.ErrorMessage, "Forkert linieafslutning");
-  EXPECT_EQ(p.assembly.ErrorLine, 1);
-  EXPECT_EQ(p.assembly.ErrorColumn, 8);
-  EXPECT_EQ(cells_written(), 2);
-}
+const std::vector<std::string> kErrorOnLine1 = {"HENT 1", "HENT 2 3", "HENT 3"};
 
-TEST_F(FastAssembly, EscInTheKeyCheckOfAnErrorLineReplacesTheError) {
-  set_text({"HENT 1", "HENT 2 3", "HENT 3"});
-  frontend.script(after_polls(1), Esc);
-  assemble_all();
-  EXPECT_EQ(p.assembly.AssemblyStatus, 2);
-  EXPECT_EQ(p.assembly.ErrorMessage, "Assemblering afbrudt");
-  EXPECT_EQ(p.assembly.ErrorLine, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    FastAssembly, FastRunEnds,
+    ::testing::Values(
+        FastEnd{"EscStopsAfterTheLineItArrivesOn", {},
+                [](MemoryFrontend& f) { f.script(after_polls(2), Esc); }, 2,
+                "Assemblering afbrudt", 2, 24, 3, 0, 0, padded("")},
+        FastEnd{"BlankThenEscStops", {},
+                [](MemoryFrontend& f) { f.script(after_polls(1), Space, Esc); }, 2,
+                "Assemblering afbrudt", 1, 24, 2, 1, 0, padded("")},
+        // Alt-D sends the scan code of a blank after its 0: it must not pause the run.
+        FastEnd{"OtherKeysAreDroppedWhole", {},
+                [](MemoryFrontend& f) {
+                  f.script("x", after_polls(0), extended(0x20), after_polls(0), Down);
+                },
+                0, "", 4, 24, 5, 0, 0, padded("")},
+        FastEnd{"AnErrorEndsTheRunOnItsLine", kErrorOnLine1, [](MemoryFrontend&) {}, 1,
+                "Forkert linieafslutning", 1, 8, 2, 0, 0, kMenuHelp},
+        FastEnd{"EscInTheKeyCheckOfAnErrorLineReplacesTheError", kErrorOnLine1,
+                [](MemoryFrontend& f) { f.script(after_polls(1), Esc); }, 2,
+                "Assemblering afbrudt", 1, 8, 2, 0, 0, padded("")}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace breko::testing

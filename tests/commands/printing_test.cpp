@@ -121,7 +121,7 @@ TEST_F(Printing, APrinterOffAtTheStartIsProbedAgainOnAnyKeyButA) {
   ASSERT_EQ(printer.printed.size(), 1u);
   EXPECT_EQ(printer.printed[0], listing_of(header_for(""), {""}))
       << "failed probes send nothing: one empty line leads";
-  EXPECT_EQ(p.LastKey, scan::kF1);
+  EXPECT_FALSE(console.console_key_pressed()) << "F1 is read whole: nothing of it is left";
   for (int row = 9; row <= 12; ++row)
     for (int col = 6; col <= 39; ++col)
       ASSERT_EQ(console.cell(col, row), before.at(col - 1, row - 1)) << "the box is closed";

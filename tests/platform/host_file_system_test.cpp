@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "platform/cp865.h"
-#include "support/file_size_limit.h"
 #include "platform/file_system.h"
 
 namespace breko {
 namespace {
 
 using namespace breko::literals;
-using breko::testing::FileSizeLimit;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t kListMask = 55;    // what the file list searches with
@@ -460,21 +458,6 @@ TEST_F(HostFileSystemText, AReadErrorIsReportedOnceAndEndsTheFile) {
   EXPECT_EQ(reader->close(), kDosOk);
 }
 
-
-TEST_F(HostFileSystemText, EachLineReportsWhetherItWasWritten) {
-  HostFileSystem files(root);
-  std::unique_ptr<TextWriter> writer;
-  ASSERT_EQ(files.create_text_file("FULL.BRK", writer), kDosOk);
-  {
-    const FileSizeLimit limit(10);
-    EXPECT_EQ(writer->write_line("1234"), kDosOk);
-    EXPECT_EQ(writer->write_line("5678"), kDosWriteFault);  // its CR LF no longer fits
-    EXPECT_EQ(writer->write_line("9"), kDosWriteFault);
-  }
-  // A file that could not be written whole does not appear at all.
-  EXPECT_EQ(writer->close(), kDosWriteFault);
-  EXPECT_FALSE(fs::exists(root / "FULL.BRK"));
-}
 
 TEST_F(HostFileSystemText, DevicesAreNotFiles) {
   HostFileSystem files(root);

@@ -44,19 +44,24 @@ class SafeReplace : public ::testing::Test {
   HostFileSystem files{tree.path()};
 };
 
+// The file replaced keeps its old bytes; a new one that could not be written whole does not
+// appear at all.
 TEST_F(SafeReplace, AWriteFailingHalfwayLeavesTheOldFileAndNoTemporary) {
-  std::unique_ptr<TextWriter> writer;
-  ASSERT_EQ(files.create_text_file("PROG.BRK", writer), kDosOk);
-  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld) << "nothing changes before the close";
-  {
-    const FileSizeLimit limit(10);
-    EXPECT_EQ(writer->write_line("1234"), kDosOk);
-    EXPECT_EQ(writer->write_line("5678"), kDosWriteFault);
-    EXPECT_EQ(writer->write_line("9"), kDosWriteFault);
+  for (const char* name : {"PROG.BRK", "NEW.BRK"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TextWriter> writer;
+    ASSERT_EQ(files.create_text_file(name, writer), kDosOk);
+    EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld) << "nothing changes before the close";
+    {
+      const FileSizeLimit limit(10);
+      EXPECT_EQ(writer->write_line("1234"), kDosOk);
+      EXPECT_EQ(writer->write_line("5678"), kDosWriteFault);  // its CR LF no longer fits
+      EXPECT_EQ(writer->write_line("9"), kDosWriteFault);
+    }
+    EXPECT_EQ(writer->close(), kDosWriteFault);
+    EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
+    EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
   }
-  EXPECT_EQ(writer->close(), kDosWriteFault);
-  EXPECT_EQ(tree.bytes_of("PROG.BRK"), kOld);
-  EXPECT_EQ(names(), std::vector<std::string>{"PROG.BRK"});
 }
 
 TEST_F(SafeReplace, ACompleteCloseReplacesTheFileAndKeepsItsPermissions) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "screen/editor_column.h"
 #include "screen/help_boxes.h"
 #include "app/main_loop.h"
@@ -59,45 +62,72 @@ class Dialogs : public ProgramTest {
   }
 };
 
-TEST_F(Dialogs, MessageBoxCloserRepaintsWhatLayUnder) {
-  for (const bool is_error : {false, true}) {
-    const Screen before = console.screen();
-    open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil", " Tryk på ESC "_cp, is_error);
-    EXPECT_EQ(console.cell(6 + 1, 9).attr, is_error ? 0x74 : 0x70);
-    close_message_box(p);
-    expect_screen_unchanged(before);
-    expect_base_colours_and_full_window();
-  }
-}
+// Each box, opened over the full main screen and closed again, leaves the screen as it was.
+struct BoxCase {
+  const char* name;
+  void (*before)(Program&);  // what is on the screen under the box besides the main screen
+  void (*open)(Program&);
+  void (*while_open)(const Console&);  // what the open box shows
+  void (*close)(Program&);
+};
 
-TEST_F(Dialogs, MessageBoxCloserDrawsTheInstructionHelpAgain) {
-  show_instruction_help(p);
-  const Screen before = console.screen();
-  open_message_box(p, "", "Ønsker du at afslutte"_cp, "BREKO? (j/n)", "", false);
-  close_message_box(p);
-  expect_screen_unchanged(before);
-}
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(Dialogs, InputDialogCloserRepaintsWhatLayUnder) {
+class BoxClosers : public Dialogs, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxClosers, RepaintWhatLayUnder) {
+  const BoxCase& c = GetParam();
+  c.before(p);
   const Screen before = console.screen();
-  open_input_dialog(p, "Save filnavn:");
-  EXPECT_EQ(row_text(console, 5, 3, 42), " ┌" + rule(11) + " Save filnavn: " + rule(10) + "┐ ");
-  close_input_dialog(p);
+  c.open(p);
+  c.while_open(console);
+  c.close(p);
   expect_screen_unchanged(before);
   expect_base_colours_and_full_window();
 }
 
-TEST_F(Dialogs, ListBoxThenInputDialogCloseBackToTheMainScreen) {
-  const Screen before = console.screen();
-  open_input_dialog(p, "Dir maske:");
-  open_list_dialog(p, "*.BRK");
-  EXPECT_EQ(row_text(console, 7, 1, 44), " ┌" + rule(17) + " *.BRK " + rule(16) + "┐ ");
-  EXPECT_EQ(console.cell(21, 7).attr, 0x0F) << "the title in SelectColours";
-  EXPECT_EQ(console.cell(20, 7).attr, 0x70);
-  close_list_dialog(p);
-  close_input_dialog(p);
-  expect_screen_unchanged(before);
+void nothing(Program&) {}
+
+void open_write_error(Program& p, bool is_error) {
+  open_message_box(p, " FEJL ", "Fejl under skrivning", "af fil", " Tryk på ESC "_cp, is_error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, BoxClosers,
+    ::testing::Values(
+        BoxCase{"MessageBox", nothing, [](Program& p) { open_write_error(p, false); },
+                [](const Console& console) { EXPECT_EQ(console.cell(6 + 1, 9).attr, 0x70); },
+                close_message_box},
+        BoxCase{"ErrorMessageBox", nothing, [](Program& p) { open_write_error(p, true); },
+                [](const Console& console) { EXPECT_EQ(console.cell(6 + 1, 9).attr, 0x74); },
+                close_message_box},
+        BoxCase{"MessageBoxDrawsTheInstructionHelpAgain", show_instruction_help,
+                [](Program& p) {
+                  open_message_box(p, "", "Ønsker du at afslutte"_cp, "BREKO? (j/n)", "", false);
+                },
+                [](const Console&) {}, close_message_box},
+        BoxCase{"InputDialog", nothing, [](Program& p) { open_input_dialog(p, "Save filnavn:"); },
+                [](const Console& console) {
+                  EXPECT_EQ(row_text(console, 5, 3, 42),
+                            " ┌" + rule(11) + " Save filnavn: " + rule(10) + "┐ ");
+                },
+                close_input_dialog},
+        BoxCase{"ListBoxThenInputDialogBackToTheMainScreen", nothing,
+                [](Program& p) {
+                  open_input_dialog(p, "Dir maske:");
+                  open_list_dialog(p, "*.BRK");
+                },
+                [](const Console& console) {
+                  EXPECT_EQ(row_text(console, 7, 1, 44),
+                            " ┌" + rule(17) + " *.BRK " + rule(16) + "┐ ");
+                  EXPECT_EQ(console.cell(21, 7).attr, 0x0F) << "the title in SelectColours";
+                  EXPECT_EQ(console.cell(20, 7).attr, 0x70);
+                },
+                [](Program& p) {
+                  close_list_dialog(p);
+                  close_input_dialog(p);
+                }}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Dialogs, EmptyTitleAndFooterLeaveTheFrameUnbroken) {
   open_message_box(p, "", "a", "b", "", false);

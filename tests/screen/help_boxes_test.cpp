@@ -38,15 +38,6 @@ TEST_F(HelpBoxes, InstructionBoxRows) {
   EXPECT_EQ(console.cell(3, 6).attr, 0x70);
 }
 
-TEST_F(HelpBoxes, F1TwiceInTheMainMenuLeavesTheScreenAsItWas) {
-  draw_menu(p);
-  const Screen before = console.screen();
-  frontend.script(F1, F1);
-  run_main_loop();
-  EXPECT_EQ(console.screen().cells, before.cells);
-  EXPECT_FALSE(p.InstructionHelpShown);
-}
-
 TEST_F(HelpBoxes, EditorHelpBoxIsDrawnFromTheBottomUpAndLeavesColumnEighty) {
   select_editor_area(p);
   toggle_editor_help(p);
@@ -58,25 +49,6 @@ TEST_F(HelpBoxes, EditorHelpBoxIsDrawnFromTheBottomUpAndLeavesColumnEighty) {
   EXPECT_EQ(console.cell(46, 25).attr, 0x70);
   EXPECT_EQ(console.cell(80, 25).attr, 0x07);
   EXPECT_EQ(row_text(console, 1, 1, 5), "BREKO") << "nothing scrolled";
-}
-
-TEST_F(HelpBoxes, EditorHelpTwiceRestoresTheCoveredPanelsInEveryMode) {
-  for (const auto mode : {DisplayMode::kBin, DisplayMode::kSymb, DisplayMode::kDec}) {
-    p.display.mode = mode;
-    p.display.MemoryTop = 37;
-    for (int i = 0; i < 256; ++i) p.machine.cells[static_cast<std::size_t>(i)] = 1000 - i * 7;
-    for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kWhole);
-    draw_mode_indicator(p);
-    const Screen before = console.screen();
-    select_editor_area(p);
-    toggle_editor_help(p);
-    toggle_editor_help(p);
-    full_screen_window(p);
-    for (int row = 17; row <= 25; ++row)
-      for (int col = 44; col <= 80; ++col)
-        ASSERT_EQ(console.cell(col, row), before.at(col - 1, row - 1))
-            << "column " << col << " row " << row << " mode " << static_cast<int>(mode);
-  }
 }
 
 }  // namespace

@@ -108,8 +108,7 @@ TEST_F(Lines, OtherExtendedKeysDrawNothing) {
 TEST_F(Lines, WaitEscapeIgnoresEverythingButEsc) {
   frontend.script(Up, F1, extended(27), "a", Enter, Space, Esc, "after");
   wait_escape(p);
-  EXPECT_EQ(p.LastKey, 27);
-  EXPECT_EQ(frontend.keys_left(), 5u);
+  EXPECT_EQ(frontend.keys_left(), 5u) << "it reads up to the ESC and no further";
 }
 
 TEST_F(Lines, AskYesNoTakesJNYAndBeepsOnTheRest) {
@@ -123,11 +122,11 @@ TEST_F(Lines, AskYesNoTakesJNYAndBeepsOnTheRest) {
   }
 }
 
-TEST_F(Lines, WaitAnyKeyLeavesASpace) {
-  frontend.script(F1);
+TEST_F(Lines, WaitAnyKeyReadsAnExtendedKeyWhole) {
+  frontend.script(F1, "x");
   wait_any_key(p);
-  EXPECT_EQ(p.LastKey, 32);
-  EXPECT_EQ(frontend.keys_left(), 0u);
+  EXPECT_EQ(frontend.keys_left(), 1u);
+  EXPECT_EQ(read_key(p), 'x') << "nothing of F1 is left for the next reader";
 }
 
 TEST_F(Lines, HelpLineIsALightBarAndComesBack) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -129,57 +132,80 @@ TEST(KeyDecoder, DanishLettersInUtf8BecomeCp865) {
   EXPECT_EQ(decode("\xe6"), Keys{key(0x91)});
 }
 
-TEST(KeyDecoder, AUtf8CharacterSplitAcrossReadsWaitsForItsRest) {
-  KeyDecoder d;
+// Bytes fed, or the clock checked, at a time after t0; then every key out so far, and when the
+// decoder will next have something to do (nothing: nothing is pending). Each byte of an
+// unfinished sequence or character starts the timeout again.
+struct Step {
+  bool expire;
+  std::string bytes;
+  std::chrono::milliseconds at;
   Keys out;
-  d.feed("\xc3", t0, out);
-  EXPECT_TRUE(out.empty());
-  d.feed("\xa6", t0 + 1ms, out);
-  EXPECT_EQ(out, Keys{key(0x91)});
+  std::optional<std::chrono::milliseconds> deadline;
+};
+
+Step feed_at(std::string bytes, std::chrono::milliseconds at, Keys out,
+             std::optional<std::chrono::milliseconds> deadline) {
+  return {false, std::move(bytes), at, std::move(out), deadline};
+}
+Step expire_at(std::chrono::milliseconds at, Keys out,
+               std::optional<std::chrono::milliseconds> deadline) {
+  return {true, "", at, std::move(out), deadline};
 }
 
-TEST(KeyDecoder, EscAloneArrivesAfterTheTimeoutAndNotBefore) {
-  KeyDecoder d;
-  Keys out;
-  d.feed("\x1b", t0, out);
-  EXPECT_TRUE(out.empty());
-  ASSERT_TRUE(d.deadline().has_value());
-  EXPECT_EQ(*d.deadline(), t0 + KeyDecoder::kEscapeTimeout);
-  d.expire(t0 + 24ms, out);
-  EXPECT_TRUE(out.empty());
-  d.expire(t0 + 25ms, out);
-  EXPECT_EQ(out, Keys{key(key::kEsc)});
-  EXPECT_FALSE(d.deadline().has_value());
+struct Timed {
+  const char* what;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const Timed& c, std::ostream* os) {
+  *os << c.what;
 }
 
-TEST(KeyDecoder, AnArrowSplitAcrossReadsIsStillAnArrow) {
+class KeysOverTime : public ::testing::TestWithParam<Timed> {};
+
+TEST_P(KeysOverTime, ComeOutWhenTheirBytesAndTheTimeoutSayAndNotBefore) {
   KeyDecoder d;
   Keys out;
-  d.feed("\x1b", t0, out);
-  d.expire(t0 + 10ms, out);
-  d.feed("[", t0 + 10ms, out);
-  d.expire(t0 + 20ms, out);
-  d.feed("A", t0 + 20ms, out);
-  EXPECT_EQ(out, Keys{ext(scan::kUp)});
+  int n = 0;
+  for (const Step& s : GetParam().steps) {
+    SCOPED_TRACE("step " + std::to_string(++n));
+    if (s.expire)
+      d.expire(t0 + s.at, out);
+    else
+      d.feed(s.bytes, t0 + s.at, out);
+    EXPECT_EQ(out, s.out);
+    if (s.deadline)
+      EXPECT_EQ(d.deadline(), std::optional(t0 + *s.deadline));
+    else
+      EXPECT_FALSE(d.deadline().has_value());
+  }
 }
 
-TEST(KeyDecoder, EscThenKeysAfterTheTimeoutAreSeparateKeys) {
-  KeyDecoder d;
-  Keys out;
-  d.feed("\x1b", t0, out);
-  d.expire(t0 + 30ms, out);
-  d.feed("[A", t0 + 40ms, out);
-  EXPECT_EQ(out, (Keys{key(key::kEsc), key('['), key('A')}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    KeyDecoder, KeysOverTime,
+    ::testing::Values(
+        Timed{"AUtf8CharacterSplitAcrossReadsWaitsForItsRest",
+              {feed_at("\xc3", 0ms, {}, 25ms),
+               feed_at("\xa6", 1ms, {key(0x91)}, std::nullopt)}},
+        Timed{"EscAloneArrivesAfterTheTimeoutAndNotBefore",
+              {feed_at("\x1b", 0ms, {}, 25ms), expire_at(24ms, {}, 25ms),
+               expire_at(25ms, {key(key::kEsc)}, std::nullopt)}},
+        Timed{"AnArrowSplitAcrossReadsIsStillAnArrow",
+              {feed_at("\x1b", 0ms, {}, 25ms), expire_at(10ms, {}, 25ms),
+               feed_at("[", 10ms, {}, 35ms), expire_at(20ms, {}, 35ms),
+               feed_at("A", 20ms, {ext(scan::kUp)}, std::nullopt)}},
+        Timed{"EscThenKeysAfterTheTimeoutAreSeparateKeys",
+              {feed_at("\x1b", 0ms, {}, 25ms),
+               expire_at(30ms, {key(key::kEsc)}, std::nullopt),
+               feed_at("[A", 40ms, {key(key::kEsc), key('['), key('A')}, std::nullopt)}},
+        // No timeout needed: "b" starts no sequence.
+        Timed{"EscFollowedAtOnceByALetterIsEscThenTheLetter",
+              {feed_at("\x1b"
+                       "b",
+                       0ms, {key(key::kEsc), key('b')}, std::nullopt)}}),
+    [](const auto& tc) { return std::string(tc.param.what); });
 
 TEST(KeyDecoder, EscFollowedAtOnceByALetterIsEscThenTheLetter) {
-  KeyDecoder d;
-  Keys out;
-  d.feed(
-      "\x1b"
-      "b",
-      t0, out);  // no timeout needed: "b" starts no sequence
-  EXPECT_EQ(out, (Keys{key(key::kEsc), key('b')}));
   EXPECT_EQ(decode("\x1bOx"), (Keys{key(key::kEsc), key('O'), key('x')}));
   EXPECT_EQ(decode("\x1b\x1b"), (Keys{key(key::kEsc), key(key::kEsc)}));
   EXPECT_EQ(decode("\x1b\x1b[A"), (Keys{key(key::kEsc), ext(scan::kUp)}));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,78 +65,82 @@ TEST_F(RendererTest, ManyChangesAcrossFramesKeepTheTerminalEqualToTheGrid) {
   }
 }
 
-TEST_F(RendererTest, ColoursAreTheVgaPaletteInTrueColour) {
-  Renderer truecolour(ansi_strings(), ColourMode::kTrueColour);
-  console.console_foreground(14);
-  console.console_background(1);
-  console.console_write("x");
-  term.apply(truecolour.frame(console.screen()));
-  EXPECT_EQ(term.cell(0, 0).attr.fg, "255,255,85");
-  EXPECT_EQ(term.cell(0, 0).attr.bg, "0,0,170");
-  EXPECT_EQ(term.cell(1, 0).attr.fg, "170,170,170");  // 7 on 0
-  EXPECT_EQ(term.cell(1, 0).attr.bg, "0,0,0");
+// Text written in PC colours, and the terminal attributes each cell from the left then shows.
+struct Paint {
+  int fg, bg;
+  const char* text;
+};
+struct ColourCase {
+  const char* name;
+  ColourMode mode;
+  std::vector<Paint> paints;
+  std::vector<std::string> shown;
+};
+
+std::string described(const VirtualTerminal::Attr& a) {
+  return "fg=" + a.fg + " bg=" + a.bg + (a.bold ? " bold" : "") + (a.blink ? " blink" : "") +
+         (a.reverse ? " reverse" : "");
 }
 
-TEST_F(RendererTest, ColoursAreTheVgaPalettesNearestFixedColoursIn256) {
-  // Brown is the cube's AF5F00 (130), not ANSI yellow; no index below 16, which users recolour.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererColours : public RendererTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(RendererColours, ShowEachCellInTheModesColours) {
+  const ColourCase& c = GetParam();
+  std::string text;
+  for (const Paint& paint : c.paints) {
+    console.console_foreground(paint.fg);
+    console.console_background(paint.bg);
+    console.console_write(paint.text);
+    text += paint.text;
+  }
+  Renderer r(ansi_strings(), c.mode);
+  term.apply(r.frame(console.screen()));
+  EXPECT_EQ(term.row(0).substr(0, text.size()), text);
+  for (std::size_t x = 0; x < c.shown.size(); ++x)
+    EXPECT_EQ(described(term.cell(static_cast<int>(x), 0).attr), c.shown[x]) << "column " << x;
+}
+
+// Every colour on the background of its low three bits. Brown is the cube's AF5F00 (130), not
+// ANSI yellow; no index below 16, which users recolour.
+ColourCase nearest_in_256() {
   constexpr std::array<int, 16> kNearest = {16, 19, 34, 37, 124, 127, 130, 248,
                                             240, 63, 83, 87, 203, 207, 227, 231};
-  Renderer indexed(ansi_strings(), ColourMode::kIndexed256);
-  for (int c = 0; c < 16; ++c) {
-    console.console_foreground(c);
-    console.console_background(c & 7);
-    console.console_write("x");
+  ColourCase c{"TheVgaPalettesNearestFixedColoursIn256", ColourMode::kIndexed256, {}, {}};
+  for (int i = 0; i < 16; ++i) {
+    c.paints.push_back({i, i & 7, "x"});
+    c.shown.push_back("fg=idx" + std::to_string(kNearest[static_cast<std::size_t>(i)]) +
+                      " bg=idx" + std::to_string(kNearest[static_cast<std::size_t>(i & 7)]));
   }
-  term.apply(indexed.frame(console.screen()));
-  for (int c = 0; c < 16; ++c) {
-    EXPECT_EQ(term.cell(c, 0).attr.fg, "idx" + std::to_string(kNearest[static_cast<std::size_t>(c)])) << c;
-    EXPECT_EQ(term.cell(c, 0).attr.bg, "idx" + std::to_string(kNearest[static_cast<std::size_t>(c & 7)])) << c;
-    EXPECT_FALSE(term.cell(c, 0).attr.bold) << c;
-  }
+  return c;
 }
 
-TEST_F(RendererTest, AnsiColoursFollowThePcOrder) {
-  console.console_foreground(14);  // yellow: ANSI 3, bright
-  console.console_background(1);   // blue: ANSI 4
-  console.console_write("x");
-  console.console_foreground(4);  // red: ANSI 1
-  console.console_background(6);  // brown: ANSI 3
-  console.console_write("y");
-  present();
-  EXPECT_EQ(term.cell(0, 0).attr.fg, "ansi11");
-  EXPECT_EQ(term.cell(0, 0).attr.bg, "ansi4");
-  EXPECT_EQ(term.cell(1, 0).attr.fg, "ansi1");
-  EXPECT_EQ(term.cell(1, 0).attr.bg, "ansi3");
-
-  Renderer eight(ansi_strings(), ColourMode::kAnsi8);
-  VirtualTerminal t8;
-  t8.apply(eight.frame(console.screen()));
-  EXPECT_EQ(t8.cell(0, 0).attr.fg, "ansi3");
-  EXPECT_TRUE(t8.cell(0, 0).attr.bold);  // bright as bold where only 8 colours exist
-  EXPECT_FALSE(t8.cell(1, 0).attr.bold);
-}
-
-TEST_F(RendererTest, MonochromeUsesReverseBoldAndReversesEqualColours) {
-  Renderer mono(ansi_strings(), ColourMode::kMonochrome);
-  console.console_foreground(0);
-  console.console_background(7);
-  console.console_write("r");
-  console.console_foreground(15);
-  console.console_background(0);
-  console.console_write("b");
-  console.console_foreground(0);
-  console.console_write("h");  // 0 on 0 (the FILE status line's name): shown, reversed
-  console.console_foreground(7);
-  console.console_background(7);
-  console.console_write("v");  // 7 on 7 between reversed cells: shown plain
-  term.apply(mono.frame(console.screen()));
-  EXPECT_TRUE(term.cell(0, 0).attr.reverse);
-  EXPECT_EQ(term.cell(0, 0).attr.fg, "default");
-  EXPECT_TRUE(term.cell(1, 0).attr.bold);
-  EXPECT_TRUE(term.cell(2, 0).attr.reverse);
-  EXPECT_FALSE(term.cell(3, 0).attr.reverse);
-  EXPECT_EQ(term.row(0).substr(0, 4), "rbhv");
-}
+INSTANTIATE_TEST_SUITE_P(
+    RendererTest, RendererColours,
+    ::testing::Values(
+        ColourCase{"TheVgaPaletteInTrueColour",
+                   ColourMode::kTrueColour,
+                   {{14, 1, "x"}},
+                   {"fg=255,255,85 bg=0,0,170", "fg=170,170,170 bg=0,0,0"}},  // then 7 on 0
+        nearest_in_256(),
+        // Yellow is ANSI 3, bright; blue ANSI 4; red ANSI 1; brown ANSI 3.
+        ColourCase{"AnsiColoursFollowThePcOrder",
+                   ColourMode::kAnsi16,
+                   {{14, 1, "x"}, {4, 6, "y"}},
+                   {"fg=ansi11 bg=ansi4", "fg=ansi1 bg=ansi3"}},
+        ColourCase{"BrightIsBoldWhereOnlyEightColoursExist",
+                   ColourMode::kAnsi8,
+                   {{14, 1, "x"}, {4, 6, "y"}},
+                   {"fg=ansi3 bg=ansi4 bold", "fg=ansi1 bg=ansi3"}},
+        // 0 on 0 (the FILE status line's name) is shown reversed; 7 on 7 between reversed cells
+        // plain.
+        ColourCase{"MonochromeUsesReverseBoldAndReversesEqualColours",
+                   ColourMode::kMonochrome,
+                   {{0, 7, "r"}, {15, 0, "b"}, {0, 0, "h"}, {7, 7, "v"}},
+                   {"fg=default bg=default reverse", "fg=default bg=default bold",
+                    "fg=default bg=default reverse", "fg=default bg=default"}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(RendererTest, BlinkingCellsBlink) {
   console.console_foreground(0x8F);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_strings.h"
@@ -14,39 +15,70 @@ bool contains(const std::string& s, const std::string& part) {
   return s.find(part) != std::string::npos;
 }
 
-TEST(Terminfo, Tmux256ColourHasEverythingItNeeds) {
-  std::string error;
-  const auto s = load_terminfo(STDERR_FILENO, "tmux-256color", error);
-  ASSERT_TRUE(s.has_value()) << error;
-  EXPECT_EQ(s->move(0, 0), "\x1b[1;1H");
-  EXPECT_EQ(s->move(79, 24), "\x1b[25;80H");
-  EXPECT_GE(s->colours, 16);
-  EXPECT_EQ(s->foreground[9], "\x1b[91m");
-  EXPECT_EQ(s->background[4], "\x1b[44m");
-  EXPECT_EQ(s->colours, 256);
-  EXPECT_EQ(s->indexed_foreground(130), "\x1b[38;5;130m");
-  EXPECT_EQ(s->indexed_background(19), "\x1b[48;5;19m");
-  EXPECT_TRUE(contains(s->show_cursor, "\x1b[2 q")) << "a steady block";
-  EXPECT_TRUE(contains(s->enter, "\x1b[?1049h"));
-  EXPECT_TRUE(contains(s->leave, "\x1b[?1049l"));
-  EXPECT_TRUE(contains(s->leave, "\x1b[0 q")) << "the user's own cursor shape";
-}
+enum class Holds { kExactly, kWithin, kNot };
 
-TEST(Terminfo, ScreenHasEightColoursAndStillABlockCursor) {
-  std::string error;
-  const auto s = load_terminfo(STDERR_FILENO, "screen", error);
-  ASSERT_TRUE(s.has_value()) << error;
-  EXPECT_EQ(s->colours, 8);
-  EXPECT_TRUE(s->foreground[8].empty());
-  EXPECT_TRUE(contains(s->show_cursor, "\x1b[2 q"));
-}
+// One string a terminal type's entry must give: exactly, somewhere within it, or nowhere.
+struct EntryCheck {
+  const char* type;
+  const char* what;
+  std::string (*get)(const TerminalStrings&);
+  Holds holds;
+  std::string part;
+  const char* why;
+};
 
-TEST(Terminfo, TheLinuxConsoleGetsItsOwnBlockCursor) {
-  std::string error;
-  const auto s = load_terminfo(STDERR_FILENO, "linux", error);
-  ASSERT_TRUE(s.has_value()) << error;
-  EXPECT_FALSE(contains(s->show_cursor, " q")) << "the console would print the q";
-  EXPECT_TRUE(contains(s->show_cursor, "\x1b[?8c"));
+std::string colours(const TerminalStrings& s) { return std::to_string(s.colours); }
+std::string show_cursor(const TerminalStrings& s) { return s.show_cursor; }
+
+TEST(Terminfo, EachTypeGivesWhatItNeeds) {
+  const EntryCheck checks[] = {
+      {"tmux-256color", "move(0, 0)", [](const TerminalStrings& s) { return s.move(0, 0); },
+       Holds::kExactly, "\x1b[1;1H", ""},
+      {"tmux-256color", "move(79, 24)", [](const TerminalStrings& s) { return s.move(79, 24); },
+       Holds::kExactly, "\x1b[25;80H", ""},
+      {"tmux-256color", "foreground[9]", [](const TerminalStrings& s) { return s.foreground[9]; },
+       Holds::kExactly, "\x1b[91m", ""},
+      {"tmux-256color", "background[4]", [](const TerminalStrings& s) { return s.background[4]; },
+       Holds::kExactly, "\x1b[44m", ""},
+      {"tmux-256color", "colours", colours, Holds::kExactly, "256", ""},
+      {"tmux-256color", "indexed_foreground(130)",
+       [](const TerminalStrings& s) { return s.indexed_foreground(130); }, Holds::kExactly,
+       "\x1b[38;5;130m", ""},
+      {"tmux-256color", "indexed_background(19)",
+       [](const TerminalStrings& s) { return s.indexed_background(19); }, Holds::kExactly,
+       "\x1b[48;5;19m", ""},
+      {"tmux-256color", "show_cursor", show_cursor, Holds::kWithin, "\x1b[2 q", "a steady block"},
+      {"tmux-256color", "enter", [](const TerminalStrings& s) { return s.enter; },
+       Holds::kWithin, "\x1b[?1049h", ""},
+      {"tmux-256color", "leave", [](const TerminalStrings& s) { return s.leave; },
+       Holds::kWithin, "\x1b[?1049l", ""},
+      {"tmux-256color", "leave", [](const TerminalStrings& s) { return s.leave; },
+       Holds::kWithin, "\x1b[0 q", "the user's own cursor shape"},
+      {"screen", "colours", colours, Holds::kExactly, "8", ""},
+      {"screen", "foreground[8]", [](const TerminalStrings& s) { return s.foreground[8]; },
+       Holds::kExactly, "", "no bright colours"},
+      {"screen", "show_cursor", show_cursor, Holds::kWithin, "\x1b[2 q", "still a block"},
+      {"linux", "show_cursor", show_cursor, Holds::kNot, " q", "the console would print the q"},
+      {"linux", "show_cursor", show_cursor, Holds::kWithin, "\x1b[?8c", "its own block cursor"},
+  };
+  for (const EntryCheck& c : checks) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.what + ": " + c.why);
+    std::string error;
+    const auto s = load_terminfo(STDERR_FILENO, c.type, error);
+    ASSERT_TRUE(s.has_value()) << error;
+    const std::string got = c.get(*s);
+    switch (c.holds) {
+      case Holds::kExactly:
+        EXPECT_EQ(got, c.part);
+        break;
+      case Holds::kWithin:
+        EXPECT_TRUE(contains(got, c.part)) << got;
+        break;
+      case Holds::kNot:
+        EXPECT_FALSE(contains(got, c.part)) << got;
+        break;
+    }
+  }
 }
 
 TEST(Terminfo, AnUnknownTypeIsTakenAsAnsiAndADumbOneIsRefused) {

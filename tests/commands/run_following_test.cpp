@@ -2,6 +2,7 @@
 // the word at P, the memory window kept on P, and Run's stop marks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +99,34 @@ TEST_F(Following, PausedAndEndedRunsAndIndMarkTheLine) {
   EXPECT_EQ(columns[0].running_rows, std::vector<int>{6}) << "IND's field: the IND's line";
   EXPECT_TRUE(columns.back().running_rows.empty()) << "the end text: P after STOP, no word there";
   EXPECT_EQ(waits.back().row3, "Maskinkodeprogram afsluttet - Tryk på ESC");
+}
+
+TEST_F(Following, APacedRunMarksEachStepAtOneHundredASecondOrSlower) {
+  // 0: ADD EN (line 0)   1: HOP START (line 1), for ever.
+  assemble_source({"START: ADD EN", "HOP START", "EN = 1"});
+  struct Case {
+    int speed;
+    std::chrono::milliseconds run_for;
+    bool follows;
+  };
+  for (const Case c : {Case{5, std::chrono::milliseconds(1000), true},
+                       Case{100, std::chrono::milliseconds(50), true},
+                       Case{1000, std::chrono::milliseconds(10), false}}) {
+    SCOPED_TRACE(c.speed);
+    waits.clear();
+    columns.clear();
+    p.RunSpeed = c.speed;
+    record_columns();
+    frontend.script(after_time(c.run_for), Esc, Space);  // Space ends "Tryk på en tast"
+    run(false);
+    ASSERT_GE(columns.size(), 5u);
+    // Every wait but the last, after ESC, lies between two instructions.
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+      SCOPED_TRACE(i);
+      const int row = waits[i].machine.P == 1 ? 7 : 6;
+      EXPECT_EQ(columns[i].running_rows, c.follows ? std::vector<int>{row} : std::vector<int>{});
+    }
+  }
 }
 
 // 0: HENT EN   1: ADD EN (marked)   2: GEM X   3: HOP START, for ever.

@@ -207,11 +207,7 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
     if (stop_marks_.stops_before(m.P) && !pause_at_mark(m.P)) return RunEnd::kBrokenOff;
     return std::nullopt;
   }
-  // IND and UD never jump: the instruction stands in the cell before P.
-  void at_io(const StepResult& r, MachineState& m) {
-    io_cell_ = r.operand;
-    current_ = m.P == 0 ? kCellCount - 1 : m.P - 1;
-  }
+  void at_io(const StepResult& r, MachineState&) { io_cell_ = r.operand; }
   // What the instruction changed on the screen, owed unless its input or output drew it; then,
   // unless it ended the run, the keys until the next instruction when the pacer says to look.
   std::optional<RunEnd> after_step(const StepResult& r, MachineState& m, std::uint64_t,
@@ -235,7 +231,8 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   // beside the next instruction. UD is owed like any other change.
   IndRead input() override {
     drawing_io();
-    follow_cell(p_, current_);
+    // IND never jumps: it stands in the cell before P.
+    follow_cell(p_, p_.machine.P == 0 ? kCellCount - 1 : p_.machine.P - 1);
     std::int32_t& cell = p_.machine.cells[static_cast<std::size_t>(io_cell_)];
     const bool cancelled = input_number(p_, cell);
     refresh_cell(p_, io_cell_);
@@ -454,7 +451,6 @@ class Engine final : public OwedDrawing, public MachineIo, public RunObserver {
   StepHistory history_;
   const bool every_instruction_;
   int io_cell_ = 0;       // the cell of the IND being carried out
-  int current_ = 0;       // the cell of the IND or UD being carried out
   bool drawn_ = false;    // the step's input or output has drawn it
   int previous_marker_ = -1;  // the cell beside which '>' stands (once settled), -1 for none
   // Owed drawing.

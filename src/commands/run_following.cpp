@@ -19,8 +19,7 @@ void bring_cell_into_view(Program& p, int n) {
   const int top = p.display.MemoryTop;
   const int step = n < top ? n - top : std::max(n - (top + layout::kMemoryCells - 1), 0);
   if (step == 0) return;
-  p.display.MemoryTop = std::clamp(top + step, 0, kCellCount - layout::kMemoryCells);
-  for (int r = 0; r < layout::kMemoryRows; ++r) draw_memory_row(p, r, MemoryRowParts::kLabelsAndColons);
+  scroll_memory_window(p, step);
   set_colours(p, p.colours.PanelColours);
   show_marker(p, n, '>');
   restore_colours(p);

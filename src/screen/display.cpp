@@ -1,5 +1,7 @@
 #include "screen/display.h"
 
+#include <algorithm>
+
 #include "screen/screen.h"
 #include "core/word_format.h"
 #include "platform/cp865.h"
@@ -143,6 +145,13 @@ void draw_memory_row(Program& p, int r, MemoryRowParts parts) {
     }
     refresh_cell(p, n);
   }
+}
+
+void scroll_memory_window(Program& p, int step) {
+  p.display.MemoryTop =
+      std::clamp(p.display.MemoryTop + step, 0, kCellCount - layout::kMemoryCells);
+  for (int r = 0; r < layout::kMemoryRows; ++r)
+    draw_memory_row(p, r, MemoryRowParts::kLabelsAndColons);
 }
 
 // --- the compact binary glyphs -----------------------------------------------------------------

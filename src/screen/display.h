@@ -46,6 +46,9 @@ void write_binary8(Program& p, std::int32_t v);
 enum class MemoryRowParts { kLabels, kLabelsAndColons, kWhole };
 // Display row r (0..15): cells MemoryTop + r and MemoryTop + r + 16, in PanelColours.
 void draw_memory_row(Program& p, int r, MemoryRowParts parts);
+// MemoryTop moved by `step` cells, held to 0..224, and the 16 rows' labels and colons redrawn
+// (even when the window was already at its end), in PanelColours.
+void scroll_memory_window(Program& p, int step);
 
 void install_binary_glyphs(Program& p);
 void restore_binary_glyphs(Program& p);

@@ -1,7 +1,5 @@
 #include "screen/key_readers.h"
 
-#include <algorithm>
-
 #include "screen/screen.h"
 #include "screen/display.h"
 #include "platform/key_codes.h"
@@ -37,9 +35,7 @@ int scroll_step(std::uint8_t scan_code) {
 std::uint8_t read_extended_key(Program& p) {
   p.LastKey = p.console.console_read_key();
   if (const int step = scroll_step(p.LastKey)) {
-    // Every scroll key redraws the 16 rows, even when the window is already at its end.
-    p.display.MemoryTop = std::clamp(p.display.MemoryTop + step, 0, 224);
-    for (int r = 0; r < 16; ++r) draw_memory_row(p, r, MemoryRowParts::kLabelsAndColons);
+    scroll_memory_window(p, step);
     restore_colours(p);
   }
   return p.LastKey;

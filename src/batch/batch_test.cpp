@@ -21,14 +21,6 @@ namespace {
 // Standard input given as the cases file is read whole; a cases file is small.
 constexpr std::size_t kLongestCasesInput = 1 << 22;
 
-std::string numbers_text(std::span<const std::int32_t> values, std::string_view separator = " ") {
-  std::string s;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) s += separator;
-    s += std::to_string(values[i]);
-  }
-  return s;
-}
 
 // "3 4 => 12", as the case is written, after its name.
 std::string case_text(const TestCase& c) {

@@ -41,14 +41,8 @@ void add_wrapped(std::vector<std::string>& rows, std::string text, int width) {
   if (!text.empty()) rows.push_back(indent + text);
 }
 
-std::string numbers(const std::vector<std::int32_t>& values) {
-  std::string s;
-  for (const std::int32_t v : values) s += (s.empty() ? "" : " ") + std::to_string(v);
-  return s;
-}
-
 std::string case_label(const TestCase& c) {
-  std::string label = c.name.empty() ? numbers(c.inputs) + " => " + numbers(c.expected)
+  std::string label = c.name.empty() ? numbers_text(c.inputs) + " => " + numbers_text(c.expected)
                                      : cp865::from_utf8(c.name);
   if (label.size() > kLabelWidth) label = label.substr(0, kLabelWidth - 1) + "~";
   return label;

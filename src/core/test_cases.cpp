@@ -249,16 +249,16 @@ std::vector<CasesLine> program_case_lines(const SourceText& text) {
   return lines;
 }
 
-namespace {
-
-std::string joined_numbers(std::span<const std::int32_t> values) {
+std::string numbers_text(std::span<const std::int32_t> values, std::string_view separator) {
   std::string s;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) s += ' ';
+    if (i > 0) s += separator;
     s += std::to_string(values[i]);
   }
   return s;
 }
+
+namespace {
 
 // IND gets the case's numbers in turn; UD's values are compared as they come; every instruction
 // that computes A is checked for a result that had to wrap.
@@ -349,7 +349,7 @@ std::string verdict(const TestCase& c, const CaseResult& r) {
   }
   if (!stopped.empty()) {
     if (r.output_count == 0) return stopped;
-    std::string s = stopped + " (havde skrevet " + joined_numbers(r.output);
+    std::string s = stopped + " (havde skrevet " + numbers_text(r.output);
     if (r.output_count > r.output.size()) s += " ...";
     return s + ")";
   }
@@ -364,8 +364,8 @@ std::string verdict(const TestCase& c, const CaseResult& r) {
            value(r.output, n) + " (ventede " + std::to_string(c.expected.size()) + " tal, fik " +
            std::to_string(r.output_count) + ")";
   }
-  std::string s = "ventede " + (c.expected.empty() ? "intet" : joined_numbers(c.expected));
-  s += ", fik " + (r.output.empty() ? "intet" : joined_numbers(r.output));
+  std::string s = "ventede " + (c.expected.empty() ? "intet" : numbers_text(c.expected));
+  s += ", fik " + (r.output.empty() ? "intet" : numbers_text(r.output));
   return s;
 }
 
@@ -421,14 +421,14 @@ std::string program_shape(const MachineState& program, int code_cells) {
   std::vector<std::int32_t> by_new_number(renamed.size());
   for (const auto& [address, n] : renamed)
     by_new_number[static_cast<std::size_t>(n)] = program.cells[static_cast<std::size_t>(address)];
-  shape += '|' + joined_numbers(by_new_number) + '|';
+  shape += '|' + numbers_text(by_new_number) + '|';
   // Cells the code never names hold data all the same: as a set of values.
   std::vector<std::int32_t> others;
   for (int a = code_cells; a < kCellCount; ++a)
     if (!renamed.contains(a) && program.cells[static_cast<std::size_t>(a)] != 0)
       others.push_back(program.cells[static_cast<std::size_t>(a)]);
   std::sort(others.begin(), others.end());
-  return shape + joined_numbers(others);
+  return shape + numbers_text(others);
 }
 
 }  // namespace breko

@@ -97,6 +97,9 @@ struct CaseResult {
   bool operator==(const CaseResult&) const = default;
 };
 
+// The values in decimal, `separator` between them: "3 4 12".
+std::string numbers_text(std::span<const std::int32_t> values, std::string_view separator = " ");
+
 // The assembled program run from address 0 with A = 0 on one case.
 CaseResult run_case(const MachineState& program, const TestCase& c);
 

@@ -49,6 +49,14 @@ struct Ready {
 };
 Ready ready;
 
+// The set of kEndSignals. Safe in a signal handler.
+sigset_t end_signal_set() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kEndSignals) sigaddset(&set, sig);
+  return set;
+}
+
 // Makes every missing folder of `path`, each private to the user. Safe in a signal handler.
 void make_private_directories(const char* path) noexcept {
   char buffer[4096];
@@ -146,7 +154,7 @@ HostRecoveryStore::HostRecoveryStore(const fs::path& directory) : directory_(dir
   own_stem_ = std::string(kPrefix) + std::to_string(::getpid()) + "-" + hex(stamp);
   own_ = directory_ / (own_stem_ + std::string(kExtension));
   // Locked before it takes its name: a lock file found under its name is held, or stale.
-  const fs::path new_lock = directory_ / ("." + own_stem_ + ".lock");
+  const fs::path new_lock = directory_ / ("." + own_stem_ + std::string(kLockExtension));
   lock_ = ::open(new_lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock_ >= 0 &&
       (::flock(lock_, LOCK_EX) != 0 ||
@@ -283,9 +291,8 @@ void write_recovery_file_now() noexcept {
   const int saved_errno = errno;
   // Called outside a handler (a frontend that found its display gone), the file is finished
   // before an end signal can end the program: one that comes meanwhile waits.
-  sigset_t end_signals, before;
-  sigemptyset(&end_signals);
-  for (const int sig : kEndSignals) sigaddset(&end_signals, sig);
+  const sigset_t end_signals = end_signal_set();
+  sigset_t before;
   ::sigprocmask(SIG_BLOCK, &end_signals, &before);
   int fd = open_part();
   if (fd < 0 && errno == ENOENT) {
@@ -309,8 +316,7 @@ void write_recovery_file_now() noexcept {
 void install_recovery_signal_handlers() {
   struct sigaction handler {};
   handler.sa_handler = write_and_hand_on;
-  sigemptyset(&handler.sa_mask);
-  for (const int sig : kEndSignals) sigaddset(&handler.sa_mask, sig);
+  handler.sa_mask = end_signal_set();
   for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
     if (ready.installed[i]) continue;
     struct sigaction before {};
@@ -321,9 +327,7 @@ void install_recovery_signal_handlers() {
   }
   // A signal blocked in the mask the program was started with would never reach the handler:
   // a hang-up would wait for ever, or the program end by other means without its file.
-  sigset_t end_signals;
-  sigemptyset(&end_signals);
-  for (const int sig : kEndSignals) sigaddset(&end_signals, sig);
+  const sigset_t end_signals = end_signal_set();
   ::sigprocmask(SIG_UNBLOCK, &end_signals, nullptr);
 }
 

@@ -49,10 +49,6 @@ int worse_status(int a, int b) {
 
 namespace {
 
-void report_file_problem(std::ostream& err, std::string_view shown, std::string_view cp865_text) {
-  err << shown << ": " << cp865::to_utf8(cp865_text) << '\n';
-}
-
 int usage_error(std::ostream& err, const BatchCommand& c, std::span<const std::string> args) {
   err << "breko: " << c.error << '\n' << cp865::to_utf8("Prøv 'breko "_cp);
   if (!args.empty() && is_batch_command(args[0])) err << args[0] << ' ';

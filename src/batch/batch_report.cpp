@@ -67,6 +67,10 @@ std::string shown_name(std::string_view typed) {
   return shown;
 }
 
+void report_file_problem(std::ostream& err, std::string_view shown, std::string_view cp865_text) {
+  err << shown << ": " << cp865::to_utf8(cp865_text) << '\n';
+}
+
 std::string glyphs_utf8(std::string_view cp865_text) {
   std::string out;
   for (const char ch : cp865_text)

@@ -32,6 +32,10 @@ void write_image(std::ostream& out, const MachineState& m);
 // neither act on the terminal nor break the encoding of what is written.
 std::string shown_name(std::string_view typed);
 
+// "SHOWN: text" on err, text (CP865) as UTF-8: the message about a file that cannot be read,
+// created or written.
+void report_file_problem(std::ostream& err, std::string_view shown, std::string_view cp865_text);
+
 // Source text as the editor shows it: every code as its screen glyph, so that a control code
 // in a pupil's file prints as a symbol and never acts on the terminal.
 std::string glyphs_utf8(std::string_view cp865_text);

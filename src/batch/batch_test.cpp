@@ -349,7 +349,7 @@ int write_gradescope(const BatchCommand& command, std::span<const FileResult> re
   }
   std::string folder;
   const auto cannot = [&](std::string_view what, std::string_view cp865_text) {
-    err << shown_name(what) << ": " << cp865::to_utf8(cp865_text) << '\n';
+    report_file_problem(err, shown_name(what), cp865_text);
     return batch_status::kNoFile;
   };
   if (!file_path(*command.out_folder, folder) || files.make_directory(folder) != kDosOk)
@@ -427,13 +427,13 @@ bool read_cases_file(const std::string& typed, ByteSource& in, FileSystem& files
   std::unique_ptr<TextReader> file;
   const int error = file_path(typed, path) ? files.open_text_file(path, file) : kDosInvalidName;
   if (error != kDosOk) {
-    err << shown << ": " << cp865::to_utf8(open_error_text(error)) << '\n';
+    report_file_problem(err, shown, open_error_text(error));
     return false;
   }
   std::string line;
   while (!file->at_end()) {
     if (file->read_line(line, kLongestCasesLine + 1) != kDosOk) {
-      err << shown << ": " << cp865::to_utf8("Fejl under læsning af fil"_cp) << '\n';
+      report_file_problem(err, shown, "Fejl under læsning af fil"_cp);
       return false;
     }
     lines.push_back(line);
